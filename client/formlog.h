@@ -1,6 +1,7 @@
 // The connect dialog: recorder address and port, password, log-in level and the address book.
 #pragma once
 
+#include "client/AddressBook.h"
 #include "controls/BmButton.h"
 #include "controls/imgframe.h"
 #include "platform/vcl/Forms.h"
@@ -36,8 +37,34 @@ public:
     int UserLevel = 2; // 1 administrator, 2 user
     std::string ResolvedAddress;
 
+    // 1 when the administrator level is chosen, else 2 when the user level is, else the last answer.
+    int GetUserLevel();
+    static bool ParseDottedAddress(const std::string& text, TIPv4& address);
+    // program folder + "ipaddress.lst"
+    std::string AddressBookPath() const;
+
+    void FormShow(TObject* sender);
+    void FormClose(TObject* sender, TCloseAction& action);
+    void BtnOkClick(TObject* sender);
+    void BtnCloseClick(TObject* sender);
+    void BtnCancelClick(TObject* sender);
+    void BtnAddClick(TObject* sender);
+    void BtnRemoveClick(TObject* sender);
+    void lbIPAddressClick(TObject* sender);
+    void Button1Click(TObject* sender);
+    void Button2Click(TObject* sender);
+    void rbtAdminClick(TObject* sender);
+    void rbtUserClick(TObject* sender);
+    void ebIPKeyUp(TObject* sender, WORD& key, TShiftState shift);
+    void ebPortKeyUp(TObject* sender, WORD& key, TShiftState shift);
+    void mePasswordKeyUp(TObject* sender, WORD& key, TShiftState shift);
+    void ImgBackgroundMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+
 private:
     static const TFormBindings& Bindings();
+    void LoadAddressBook();
+    void SaveAddressBook();
+    void ShowBox(int captionId, int textId);
 };
 
 extern TFrmLog* FrmLog;
