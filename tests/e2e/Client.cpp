@@ -1,9 +1,11 @@
 #include "tests/e2e/Client.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace e2e {
 
@@ -268,11 +270,16 @@ bool Client::Moving(Box area, int ms) {
     return b.Changed(a, area) > 0.01;
 }
 
-bool Client::Still(Box area, int ms) {
-    const Shot a = s.Take("still-a");
-    s.Pause(ms);
-    const Shot b = s.Take("still-b");
-    return b.Changed(a, area) < 0.002;
+bool Client::Still(Box area, int ms, int settleMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(settleMs);
+    Shot a = s.Take("still-a");
+    for (;;) {
+        s.Pause(ms);
+        Shot b = s.Take("still-b");
+        if (b.Changed(a, area) < 0.002) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        a = std::move(b);
+    }
 }
 
 } // namespace e2e

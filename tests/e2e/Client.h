@@ -79,7 +79,8 @@ public:
 
     // The pictures: do the screens in the box change within `ms`?
     bool Moving(Box area, int ms = 1500);
-    bool Still(Box area, int ms = 1200);
+    // Do they come to rest within `settleMs` (a loaded client reads a click late) and stay so for `ms`?
+    bool Still(Box area, int ms = 1200, int settleMs = 4000);
 
 private:
     int language_;

@@ -116,9 +116,17 @@ void Session::Start(const SessionOptions& options) {
 
 void Session::StartClient() {
     client_.Start(clientCommand_, clientEnv_, work_ + "/client.out", work_ + "/client.trace");
-    WaitWindow("Harbek", 30000);
-    // The first paint.
-    Pause(500);
+    const Window main = WaitWindow("Harbek", 30000);
+    // The first paint: the window shows something and comes to rest (a loaded machine paints late).
+    const bool painted = WaitFor(
+        [&] {
+            const Shot a = Take("first-paint");
+            if (a.Ink(main.box) == 0) return false;
+            Pause(300);
+            return Take("first-paint").Changed(a, main.box) < 0.002;
+        },
+        20000);
+    if (!painted) Fail("the main window did not come to rest after its first paint");
 }
 
 void Session::RestartClient() {

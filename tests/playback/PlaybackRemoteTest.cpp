@@ -74,6 +74,11 @@ protected:
 
 TEST_F(RemoteTransport, PauseStepsAndPlayDriveTheRecorder) {
     recsim::RecSim& sim = Searching();
+    // Frames on their way when the recorder pauses, as on a network: the steps do not depend on how far
+    // a loaded recorder had got ahead of the client.
+    recsim::SimFaults inFlight = sim.Faults();
+    inFlight.framesAfterPause = 8;
+    sim.SetFaults(inFlight);
     FrmMain->BtnPauseClick(FrmMain->BtnPause);
     ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PAUSE, 2000));
     EXPECT_EQ(FrmMain->Activities.RemotePlayState, 1);
