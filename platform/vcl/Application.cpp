@@ -118,6 +118,8 @@ TApplication::TMainFormLoading::~TMainFormLoading() {
 }
 
 void TApplication::CreateDeferredForms() {
+    // The main window is on the screen by now; the windows made below carry the icon from birth.
+    vcl_internal::ApplyProgramIcon();
     // A form's creation may defer or use others: take the list as it grows.
     for (std::size_t i = 0; i < deferred_.size(); ++i) {
         const std::function<void()> create = deferred_[i];
@@ -169,6 +171,8 @@ void TApplication::ShowException(const std::exception& e) {
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
+    // A box of the start (another copy running, a fault) comes before the icon's usual turn.
+    vcl_internal::ApplyProgramIcon();
     TMsgDlgType type = mtCustom;
     switch (flags & 0xF0) {
     case MB_ICONSTOP:

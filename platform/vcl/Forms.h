@@ -246,7 +246,8 @@ public:
     // comes first.
     template <class T>
     void DeferForm(TFormVar<T>& reference);
-    // Creates the deferred forms not yet used, in the order they were deferred.
+    // Puts the program's icon on its windows, then creates the deferred forms not yet used, in the
+    // order they were deferred.
     void CreateDeferredForms();
     // Shows the main form, creates the deferred forms once it has had its first paint, and handles
     // messages until the main form is closed. Meanwhile the end of the desktop session and the signals

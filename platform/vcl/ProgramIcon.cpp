@@ -1,4 +1,4 @@
-// The program as the desktop knows it: its icon on every window, and the name of its desktop entry.
+// The program as the desktop knows it: the name of its desktop entry, and its icon on every window.
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/QtSupport.h"
 
@@ -8,9 +8,15 @@
 
 namespace vcl_internal {
 
-void ApplyProgramIdentity(QApplication& app) {
+void ApplyProgramIdentity() {
     // Wayland and the start-up notice match the windows to harbek.desktop by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("harbek"));
+}
+
+void ApplyProgramIcon() {
+    static bool applied = false;
+    if (applied) return;
+    applied = true;
     // The build draws the icon into resources/icons/hicolor/; an install puts that folder into
     // share/icons/, beside the resources' share/harbek/.
     const QString root = ToQString(FormResourceRoot());
@@ -23,7 +29,7 @@ void ApplyProgramIdentity(QApplication& app) {
             if (side > 0 && QFile::exists(file)) icon.addFile(file, QSize(side, side));
         }
         if (!icon.isNull()) {
-            app.setWindowIcon(icon);
+            QApplication::setWindowIcon(icon);
             return;
         }
     }

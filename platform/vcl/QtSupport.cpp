@@ -87,7 +87,7 @@ void EnsureGuiApplication() {
     ApplyClassicPalette(*app);
     app->setQuitOnLastWindowClosed(false);
     InstallApplicationFilter();
-    ApplyProgramIdentity(*app);
+    ApplyProgramIdentity();
 }
 
 bool IsOffscreen() {
