@@ -1,5 +1,5 @@
 // Start-up: the time from starting the program to its main window shown and painted, the windows
-// created as the program creates them (the main window first, the others once it is shown), against a
+// created as the program creates them (the main window first, the others once it is painted), against a
 // bare application that shows one empty window of the same size (no start-up of the program's own: no
 // font configuration read ahead); both are processes of this same executable, started one after the
 // other in the same run.

@@ -12,9 +12,12 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -128,18 +131,31 @@ void TApplication::CreateDeferredForms() {
     deferred_.clear();
 }
 
+bool TApplication::MainFormOnScreen() const {
+    if (!mainForm_ || !mainForm_->Visible()) return true;
+    // The toolkit paints a window in the handling of its exposure.
+    const QWindow* window = mainForm_->Peer()->widget->windowHandle();
+    return window && window->isExposed();
+}
+
 void TApplication::Run() {
     // The desktop's ways of ending the program reach the main form from its first showing on.
     const vcl_internal::TEndOfSessionRoutes routes(mainForm_ ? mainForm_->Handle() : nullptr);
-    if (mainForm_ && showMainForm_) {
-        mainForm_->Show();
-        // The main window reaches the screen before the windows that are still hidden are built.
-        ProcessMessages();
-    }
-    CreateDeferredForms();
-    DebugTrace("TApplication::Run", "every window is there; handling messages");
-    while (!Terminated())
+    if (mainForm_ && showMainForm_) mainForm_->Show();
+    // The windows still hidden are built once the main window is on the screen, painted: under a window
+    // manager that is only when the manager has mapped it, and building them first left it blank for as
+    // long. A main window kept off the screen (another workspace) waits for them no longer than this.
+    constexpr int kFirstPaintMs = 1000;
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstPaintMs);
+    QTimer::singleShot(kFirstPaintMs, QCoreApplication::instance(), [] {});
+    bool deferredBuilt = false;
+    while (!Terminated()) {
         HandleMessage();
+        if (deferredBuilt || !(MainFormOnScreen() || std::chrono::steady_clock::now() >= due)) continue;
+        deferredBuilt = true;
+        CreateDeferredForms();
+        DebugTrace("TApplication::Run", "every window is there");
+    }
 }
 
 void TApplication::Minimize() {

@@ -249,10 +249,11 @@ public:
     // Puts the program's icon on its windows, then creates the deferred forms not yet used, in the
     // order they were deferred.
     void CreateDeferredForms();
-    // Shows the main form, creates the deferred forms once it has had its first paint, and handles
-    // messages until the main form is closed. Meanwhile the end of the desktop session and the signals
-    // SIGTERM, SIGHUP and SIGINT reach the main form as a posted WM_ENDSESSION (wParam TRUE, lParam
-    // the signal or 0); a form that does not handle it ends the application.
+    // Shows the main form, creates the deferred forms once it is on the screen, painted (a second at
+    // most after showing it), and handles messages until the main form is closed. Meanwhile the end of the
+    // desktop session and the signals SIGTERM, SIGHUP and SIGINT reach the main form as a posted
+    // WM_ENDSESSION (wParam TRUE, lParam the signal or 0); a form that does not handle it ends the
+    // application.
     void Run();
     TForm* MainForm() const { return mainForm_; }
     bool ShowMainForm() const { return showMainForm_; }
@@ -291,6 +292,8 @@ private:
         TMainFormLoading& operator=(const TMainFormLoading&) = delete;
         bool main_;
     };
+    // The main form is painted on the screen, or not shown at all.
+    bool MainFormOnScreen() const;
     TForm* mainForm_ = nullptr;
     bool showMainForm_ = true;
     std::vector<std::function<void()>> deferred_;
