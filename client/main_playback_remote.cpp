@@ -56,8 +56,8 @@ void TFrmMain::RemoteStep(bool touchBack5) {
         Activities.RemotePlayState = 2;
         if (AVDataCliSocket->Paused()) AVDataCliSocket->Resume();
     } else {
+        // Still stepping: once the queue is shown, the next frame to arrive is shown alone too.
         ShowQueuedFrame();
-        Activities.RemotePlayState = 1;
         if (Activities.AvFrameQueue.Empty()) {
             Activities.QueueAvFrames = 0;
             if (AVDataCliSocket->Paused()) AVDataCliSocket->Resume();

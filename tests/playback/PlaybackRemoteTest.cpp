@@ -77,7 +77,7 @@ TEST_F(RemoteTransport, PauseStepsAndPlayDriveTheRecorder) {
     // Frames on their way when the recorder pauses, as on a network: the steps do not depend on how far
     // a loaded recorder had got ahead of the client.
     recsim::SimFaults inFlight = sim.Faults();
-    inFlight.framesAfterPause = 8;
+    inFlight.framesAfterPause = 16;
     sim.SetFaults(inFlight);
     FrmMain->BtnPauseClick(FrmMain->BtnPause);
     ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PAUSE, 2000));
@@ -104,6 +104,15 @@ TEST_F(RemoteTransport, PauseStepsAndPlayDriveTheRecorder) {
         }
         EXPECT_FALSE(FrmMain->BtnBack5->Enabled());
     }
+    // A frame queued as when one read brings two: the step shows it, and the frames still coming do
+    // not play on: the next is shown alone.
+    FrmMain->AVDataCliSocket->Resume();
+    ASSERT_TRUE(PumpReal([] { return !FrmMain->Activities.AvFrameQueue.Empty(); }));
+    ASSERT_EQ(FrmMain->Activities.AvFrameQueue.Size(), 1u);
+    FrmMain->BtnNextClick(FrmMain->BtnNext);
+    EXPECT_FALSE(FrmMain->AVDataCliSocket->Paused());
+    ASSERT_TRUE(PumpReal([] { return FrmMain->Activities.QueueAvFrames == 1; }));
+    EXPECT_TRUE(FrmMain->AVDataCliSocket->Paused());
 
     FrmMain->BtnPlayClick(FrmMain->BtnPlay);
     ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PLAY, 2000));
