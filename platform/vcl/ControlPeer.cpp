@@ -1,5 +1,6 @@
 #include "platform/vcl/ControlPeer.h"
 
+#include "platform/vcl/DcInternal.h"
 #include "platform/vcl/FormsInternal.h"
 #include "platform/vcl/GraphicsQt.h"
 
@@ -275,18 +276,11 @@ void TPeerWidget::paintEvent(QPaintEvent* event) {
     if (opaque) p.setCompositionMode(QPainter::CompositionMode_Source);
     const QImage& buffer = peer->Buffer();
     const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32;
-    // The toolkit splits the blending or converting of more than 95 rows, and the premultiplying of
-    // more than 2 x 65536 pixels, over a pool of threads it wakes for that. Bands below both are drawn
-    // on this thread, and only those the paint needs: the same pixels, without waiting for the pool.
-    // These are the toolkit's limits of today; a test counts the pool's threads after a tall paint.
-    const int width = std::max(buffer.width(), 1);
-    const int band = std::clamp(131071 / width, 1, 64);
-    const QRect needed = event->rect().intersected(buffer.rect());
-    for (int y = needed.top(); y <= needed.bottom(); y += band) {
-        const int rows = std::min(band, needed.bottom() + 1 - y);
-        p.drawImage(0, y,
-                    QImage(buffer.constScanLine(y), buffer.width(), rows, buffer.bytesPerLine(), format));
-    }
+    // Only the rows the paint needs.
+    const QRect needed(0, event->rect().top(), buffer.width(), event->rect().height());
+    DrawImageInBands(
+        p, needed.topLeft(),
+        QImage(buffer.constBits(), buffer.width(), buffer.height(), buffer.bytesPerLine(), format), needed);
 }
 
 bool TPeerWidget::HandleMouse(QMouseEvent* e, QWidget* source) {

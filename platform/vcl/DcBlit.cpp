@@ -199,8 +199,24 @@ bool PaintStretch(HDC dst, int x, int y, int w, int h, const QImage& src, int sx
     }
     if (dst->StretchMode == HALFTONE) p->setRenderHint(QPainter::SmoothPixmapTransform, true);
     p->setCompositionMode(Composition(rop));
-    p->drawImage(QRect(dx.pos, dy.pos, dx.size, dy.size), image, source);
+    if (dx.size == gx.size && dy.size == gy.size)
+        DrawImageInBands(*p, QPoint(dx.pos, dy.pos), image, source);
+    else
+        p->drawImage(QRect(dx.pos, dy.pos, dx.size, dy.size), image, source);
     return true;
+}
+
+void DrawImageInBands(QPainter& painter, QPoint to, const QImage& image, const QRect& part) {
+    const QRect rows = part.intersected(image.rect());
+    if (rows.isEmpty()) return;
+    const int band = std::clamp(131071 / std::max(rows.width(), 1), 1, 64);
+    const std::size_t pixelBytes = static_cast<std::size_t>(image.depth() / 8);
+    for (int y = rows.top(); y <= rows.bottom(); y += band) {
+        const int height = std::min(band, rows.bottom() + 1 - y);
+        const QImage slice(image.constScanLine(y) + static_cast<std::size_t>(rows.left()) * pixelBytes,
+                           rows.width(), height, image.bytesPerLine(), image.format());
+        painter.drawImage(to + QPoint(rows.left() - part.left(), y - part.top()), slice);
+    }
 }
 
 void DrawPixels(HDC dst, const QRect& rect, const std::uint32_t* pixels, int width, int height,
