@@ -147,7 +147,7 @@ void TApplication::Run() {
     // long. A main window kept off the screen (another workspace) waits for them no longer than this.
     constexpr int kFirstPaintMs = 1000;
     const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstPaintMs);
-    QTimer::singleShot(kFirstPaintMs, QCoreApplication::instance(), [] {});
+    QTimer::singleShot(kFirstPaintMs, QCoreApplication::instance(), [] {}); // the loop wakes by then
     bool deferredBuilt = false;
     while (!Terminated()) {
         HandleMessage();

@@ -131,8 +131,8 @@ bool RawStretch(HDC dst, int x, int y, int w, int h, const std::uint32_t* src, i
 bool PaintStretch(HDC dst, int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw, int sh,
                   DWORD rop);
 
-// Draws `part` of `image` unscaled with its top left at `to`. The toolkit splits the blending or
-// converting of more than 95 rows, and the premultiplying of more than 2 x 65536 pixels, over a pool of
+// Draws `part` of `image` (32-bit pixels) unscaled with its top left at `to`. The toolkit splits the blending
+// or converting of more than 95 rows, and the premultiplying of more than 2 x 65536 pixels, over a pool of
 // threads it starts and wakes for that; this draws bands below both on this thread: the same pixels,
 // without the threads. These are the toolkit's limits of today; a test counts the pool's threads after
 // tall paints.
