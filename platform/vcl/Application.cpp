@@ -151,10 +151,11 @@ void TApplication::Run() {
     bool deferredBuilt = false;
     while (!Terminated()) {
         HandleMessage();
-        if (deferredBuilt || !(MainFormOnScreen() || std::chrono::steady_clock::now() >= due)) continue;
-        deferredBuilt = true;
-        CreateDeferredForms();
-        DebugTrace("TApplication::Run", "every window is there");
+        if (!deferredBuilt && (MainFormOnScreen() || std::chrono::steady_clock::now() >= due)) {
+            deferredBuilt = true;
+            CreateDeferredForms();
+            DebugTrace("TApplication::Run", "every window is there");
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-// The program as the desktop knows it: the name of its desktop entry, and its icon on every window.
+// The program's icon on every window.
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/QtSupport.h"
 
@@ -7,11 +7,6 @@
 #include <QIcon>
 
 namespace vcl_internal {
-
-void ApplyProgramIdentity() {
-    // Wayland and the start-up notice match the windows to harbek.desktop by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("harbek"));
-}
 
 void ApplyProgramIcon() {
     static bool applied = false;

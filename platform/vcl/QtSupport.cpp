@@ -87,7 +87,8 @@ void EnsureGuiApplication() {
     ApplyClassicPalette(*app);
     app->setQuitOnLastWindowClosed(false);
     InstallApplicationFilter();
-    ApplyProgramIdentity();
+    // Wayland and the start-up notice match the windows to harbek.desktop by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("harbek"));
 }
 
 bool IsOffscreen() {

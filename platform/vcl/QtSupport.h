@@ -21,11 +21,9 @@ namespace vcl_internal {
 // The one QApplication of the process, created on first use. Raises EInvalidOperation when a plain
 // QCoreApplication already exists (something touched Qt before the forms layer).
 void EnsureGuiApplication();
-// The program's desktop entry's name (ProgramIcon.cpp).
-void ApplyProgramIdentity();
-// The program's icon on every window, once. Its sizes are decoded and sent to the display with each
-// window that exists; a tenth of the start when done before the main window's first paint, so the
-// start does it after that.
+// The program's icon on every window, once (ProgramIcon.cpp). Its sizes are decoded and sent to the
+// display with each window that exists, about 3 ms before the main window's first paint: the start does
+// it after that.
 void ApplyProgramIcon();
 // True under Qt's offscreen platform (tests): nothing may wait for a person there.
 bool IsOffscreen();

@@ -5,13 +5,12 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormTesting.h"
 #include "platform/vcl/Forms.h"
+#include "tests/platform/vcl/HandOnDisplay.h"
 #include "tests/platform/vcl/MappingManager.h"
-#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,26 +32,9 @@ int PoolThreads() {
     return threads;
 }
 
-class StartOnDisplay : public ::testing::Test {
-public:
-    static void SetUpTestSuite() {
-        static testing_support::XvfbServer server;
-        static std::string why;
-        static const bool up = [] {
-            if (!server.Start(1024, 768, why)) return false;
-            setenv("DISPLAY", server.Display().c_str(), 1);
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-            return true;
-        }();
-        skip_ = up ? nullptr : &why;
-    }
-
+// On the program's one server, as the hand-on-display tests.
+class StartOnDisplay : public hand_on_display::HandTest {
 protected:
-    void SetUp() override {
-        if (skip_) GTEST_SKIP() << *skip_;
-    }
-    void TearDown() override { form_testing::ResetApplication(); }
-
     struct Seen {
         int mainPaintsAtBuild = -1;
         double builtAfterMs = -1;
@@ -81,8 +63,6 @@ protected:
         delete main;
         return seen;
     }
-
-    static inline const std::string* skip_ = nullptr;
 };
 
 TEST_F(StartOnDisplay, TheHiddenWindowsAreBuiltOnceTheManagerHasShownTheMainOne) {
