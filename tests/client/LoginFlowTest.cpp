@@ -186,6 +186,8 @@ TEST_F(LoginFlow, RecorderNotListeningFailsAtOnceWithOneBox) {
     EXPECT_EQ(Boxes(), (std::vector<TSeenBox>{Box(59824, 59877)}));
     EXPECT_FALSE(LinkUp());
     EXPECT_TRUE(Idle());
+    EXPECT_TRUE(FrmMain->BtnConnect->Visible());
+    EXPECT_FALSE(FrmMain->BtnDisconnect->Visible());
 }
 
 TEST_F(LoginFlow, ConnectThatNeverCompletesGivesUpAfterTwentySecondsOfTicks) {
