@@ -44,8 +44,9 @@ TEST_PACKAGES += fonts-urw-base35
 # The real display of the end-to-end tests: the X server, its pointer and keyboard, its pictures and the
 # windows' properties.
 TEST_PACKAGES += xvfb xauth xdotool imagemagick x11-utils
-# The end-to-end roads' own requests to the X server, as a window manager sends them.
-TEST_PACKAGES += libx11-dev
+# The end-to-end roads' own requests to the X server, as a window manager sends them; a real window
+# manager (title bars, click focus, close buttons) for the roads and the on-display tests.
+TEST_PACKAGES += libx11-dev openbox
 # The recorder disk's file system and the time zones its tests need; the checkers of the installed
 # desktop entry and metainfo.
 TEST_PACKAGES += e2fsprogs tzdata desktop-file-utils appstream

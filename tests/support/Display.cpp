@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <poll.h>
 #include <spawn.h>
@@ -227,6 +229,43 @@ bool XvfbServer::Start(int width, int height, std::string& why) {
 void XvfbServer::Stop() {
     process_.Stop();
     display_.clear();
+}
+
+bool OpenboxManager::Start(const std::string& display, std::string& why) {
+    Stop();
+    if (!HaveProgram("openbox") || !HaveProgram("xprop")) {
+        why = "openbox or xprop is not installed (make deps installs them)";
+        return false;
+    }
+    // An empty configuration folder: openbox falls back to its packaged settings (click focus, a
+    // close button in every title bar), whatever the user running the tests has set up.
+    char folder[] = "/tmp/harbek-openbox-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp");
+    home_ = folder;
+    const EnvList env{"DISPLAY=" + display, "HOME=" + home_, "XDG_CONFIG_HOME=" + home_,
+                      "XDG_CACHE_HOME=" + home_, "XDG_DATA_HOME=" + home_};
+    process_.Start({"openbox", "--sm-disable"}, env);
+    // The manager announces itself on the root window once it manages the screen.
+    const auto end = Clock::now() + std::chrono::seconds(15);
+    while (Clock::now() < end && process_.Running()) {
+        std::string output;
+        RunProgram({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {"DISPLAY=" + display}, &output,
+                   std::chrono::milliseconds(5000));
+        if (output.find("window id #") != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    why = "openbox did not take the display " + display;
+    Stop();
+    return false;
+}
+
+void OpenboxManager::Stop() {
+    process_.Stop();
+    if (!home_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(home_, ignored);
+        home_.clear();
+    }
 }
 
 } // namespace testing_support

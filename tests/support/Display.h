@@ -1,6 +1,7 @@
 // A private X server for tests that need a real display, and the programs a test starts beside it:
-// Xvfb on the first free display number (it reports the number itself), child processes with their
-// own environment and output files, and short tools (xdotool, import) run to their end.
+// Xvfb on the first free display number (it reports the number itself), a real window manager on it
+// (openbox: title bars, click focus, a close button on every window), child processes with their own
+// environment and output files, and short tools (xdotool, import) run to their end.
 #pragma once
 
 #include <chrono>
@@ -63,6 +64,25 @@ public:
 private:
     ChildProcess process_;
     std::string display_;
+};
+
+// openbox managing a display, as on a user's desktop; its own settings, so no user's file changes it.
+class OpenboxManager {
+public:
+    OpenboxManager() = default;
+    ~OpenboxManager() { Stop(); }
+    OpenboxManager(const OpenboxManager&) = delete;
+    OpenboxManager& operator=(const OpenboxManager&) = delete;
+
+    // Returns once the manager has taken the display's root window; false (with `why`) when openbox is
+    // missing or does not take it.
+    bool Start(const std::string& display, std::string& why);
+    void Stop();
+    bool Running() { return process_.Running(); }
+
+private:
+    ChildProcess process_;
+    std::string home_;
 };
 
 } // namespace testing_support
