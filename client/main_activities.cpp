@@ -56,6 +56,13 @@ bool TFrmMain::EndActivities(TWayOut way) {
     Activities.End(TActivity::SearchDownload);
     AvShow.awaitingFirstPicture = false;
     if (AVDataCliSocket->Paused()) AVDataCliSocket->Resume();
+    const auto endSoundAndClocks = [this, way] {
+        PlaybackSound(false);
+        if (!WayEndsRemoteTabsOnly(way)) EndLocalPlayback();
+    };
+    // Leaving the program, nothing plays on while the recorder is waited for.
+    const bool localFirst = way == TWayOut::PowerOff;
+    if (localFirst) endSoundAndClocks();
     const bool sendsModeCommand = way == TWayOut::RemoteWorkEnded && searchTab;
     if (linkUp && (live || recording || sendsModeCommand)) {
         ShowWait();
@@ -73,11 +80,8 @@ bool TFrmMain::EndActivities(TWayOut way) {
     // 2. Sockets. A nested closing event finds this road under way and leaves the rest to it.
     if (WayClosesLink(way)) CloseLinkSockets();
 
-    // 3. Sound.
-    PlaybackSound(false);
-
-    // 4. Clocks, and the local playback they drive.
-    if (!WayEndsRemoteTabsOnly(way)) EndLocalPlayback();
+    // 3, 4. Sound, clocks and the local playback they drive.
+    if (!localFirst) endSoundAndClocks();
 
     // 5. Queues and saved files: the frames held for the search went with it; what was saved gets its
     // index files.
