@@ -158,9 +158,9 @@ void RGBtoHSL(TColor32 RGB, std::uint8_t& H, std::uint8_t& S, std::uint8_t& L) {
         h = (b - r) * 65025 / delta + 85;
     else
         h = (r - g) * 65025 / delta + 170;
-    // One turn of this hue circle is 255 units.
-    if (h < 0) h += 255;
-    H = static_cast<std::uint8_t>(h);
+    // Stored hues of this scale wrap by 510 and keep the low byte.
+    if (h < 0) h += 510;
+    H = static_cast<std::uint8_t>(h & 0xFF);
 }
 
 std::uint8_t GAMMA_TABLE[256];

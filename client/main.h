@@ -817,6 +817,9 @@ private:
     // the work meanwhile and has told the user; the caller stops quietly.
     enum class TModeReply { TimedOut, Failed, Passed, Ended };
     TModeReply ModeCommand(DWORD command, DWORD arg0);
+    // A command the recorder did not answer in time: its debug line, and the user is told, unless a way
+    // out under way or the link's loss tells its own story.
+    void NoAnswer(DWORD command);
     // After a wait begun on `tab`: the link went, or a way out left the tab, while it pumped.
     bool WorkEndedMeanwhile(int tab) const;
     bool StatusRefused(bool closeWaitFirst);

@@ -8,14 +8,18 @@
 
 #include "controls/BmButton.h"
 #include "net/WSocket.h"
+#include "playback/Backup.h"
 #include "playback/Qelvidfile.h"
 
 #include "client/LinkWait.h"
 #include "platform/core/Debug.h"
+#include "platform/core/StrUtils.h"
 
 namespace {
 
 constexpr DWORD kModeArgLocal = 1;
+// The backup is incomplete, the folder of its part fills %s.
+constexpr int kBackupCutText = 61202;
 
 // The buttons give the recorder time to answer the stop commands and to close its side.
 DWORD SettleMs(TWayOut way) {
@@ -56,6 +60,13 @@ bool TFrmMain::EndActivities(TWayOut way) {
     Activities.End(TActivity::SearchDownload);
     AvShow.awaitingFirstPicture = false;
     if (AVDataCliSocket->Paused()) AVDataCliSocket->Resume();
+    const auto endSoundAndClocks = [this, way] {
+        PlaybackSound(false);
+        if (!WayEndsRemoteTabsOnly(way)) EndLocalPlayback();
+    };
+    // Leaving the program, nothing plays on while the recorder is waited for.
+    const bool localFirst = way == TWayOut::PowerOff;
+    if (localFirst) endSoundAndClocks();
     const bool sendsModeCommand = way == TWayOut::RemoteWorkEnded && searchTab;
     if (linkUp && (live || recording || sendsModeCommand)) {
         ShowWait();
@@ -73,14 +84,19 @@ bool TFrmMain::EndActivities(TWayOut way) {
     // 2. Sockets. A nested closing event finds this road under way and leaves the rest to it.
     if (WayClosesLink(way)) CloseLinkSockets();
 
-    // 3. Sound.
-    PlaybackSound(false);
-
-    // 4. Clocks, and the local playback they drive.
-    if (!WayEndsRemoteTabsOnly(way)) EndLocalPlayback();
+    // 3, 4. Sound, clocks and the local playback they drive.
+    if (!localFirst) endSoundAndClocks();
 
     // 5. Queues and saved files: the frames held for the search went with it; what was saved gets its
-    // index files.
+    // index files. A backup the lost link cut short is told with the folder its part lies in.
+    std::string cutBackupFolder;
+    if (StreamSaving() && WayLosesLink(way)) {
+        cutBackupFolder = BackupActive()         ? SearchBackupFolder
+                          : frmBackup != nullptr ? frmBackup->GetBackupPath()
+                                                 : std::string();
+        // Where the saver puts a backup without a folder of its own.
+        if (cutBackupFolder.empty()) cutBackupFolder = ProgramFolder;
+    }
     if (StreamSaving()) CloseBackupFiles(0);
 
     // 6. Child windows (the setup pass's among them, and the upgrade's progress), then the panels: the
@@ -100,6 +116,9 @@ bool TFrmMain::EndActivities(TWayOut way) {
     ShowLocalMode();
     ClearOverlayTexts();
     if (!CallerOwnsWaitWindow(way)) CloseWait();
+    if (!cutBackupFolder.empty())
+        ShowMessageBox(Format(LoadLangString(kBackupCutText).c_str(), cutBackupFolder.c_str()),
+                       LoadLangString(51000), 0);
     return true;
 }
 

@@ -32,7 +32,7 @@ bool TFrmMain::LiveCommand(DWORD command) {
         SetEnabled(true);
         CurrentMode = kModeLocal;
         btnLocal_mClick(this);
-        AddDebugLine("TIME OUT:", command);
+        NoAnswer(command);
         return false;
     }
     if (ReplySlot == 2) {
@@ -121,7 +121,7 @@ void TFrmMain::BtnDisliveClick(TObject*) {
     if (replied == 0) {
         CurrentMode = kModeLocal;
         btnLocal_mClick(this);
-        AddDebugLine("TIME OUT:", NETCMD_LIVE_STOP);
+        NoAnswer(NETCMD_LIVE_STOP);
     } else if (ReplySlot == 1) {
         AddDebugLine("SUCCESS:", NETCMD_LIVE_STOP);
     } else if (ReplySlot == 2) {

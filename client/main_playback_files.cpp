@@ -108,6 +108,8 @@ void TFrmMain::OpenPlaybackFile(const std::string& name) {
 
 void TFrmMain::ResetScreens() {
     ClearSearchTimeLabels();
+    // The full mode's time labels start with the speed the transport stands at.
+    ShowSpeedInTimeLabels();
     for (int k = 0; k < 4; ++k)
         CameraLabel(k)->SetCaption("");
     ClearOverlayTexts();

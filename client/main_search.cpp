@@ -134,7 +134,7 @@ bool TFrmMain::CheckRecorderStatus() {
         CloseWait();
         CurrentMode = kModeLocal;
         ShowLocalMode();
-        AddDebugLine("TIME OUT:", NETCMD_STATUS);
+        NoAnswer(NETCMD_STATUS);
         return false;
     }
     if (ReplySlot == 2) {
@@ -175,7 +175,7 @@ void TFrmMain::BtnDisserClick(TObject*) {
             SetEnabled(true);
             CurrentMode = kModeLocal;
             ShowLocalMode();
-            AddDebugLine("TIME OUT:", NETCMD_SEARCH_STOP);
+            NoAnswer(NETCMD_SEARCH_STOP);
         } else if (ReplySlot == 2) {
             CloseWait();
             SetEnabled(true);

@@ -82,7 +82,7 @@ bool TFrmMain::QueryQelDbYears() {
             SetEnabled(true);
             CurrentMode = kModeLocal;
             ShowLocalMode();
-            AddDebugLine("TIME OUT:", NETCMD_CAMERA_INFO);
+            NoAnswer(NETCMD_CAMERA_INFO);
             return false;
         }
         if (ReplySlot == 2) {

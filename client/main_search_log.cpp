@@ -32,19 +32,22 @@ void TFrmMain::ShowDeviceLog() {
     SetEnabled(false);
     ShowWait();
     MaxCamera = 0;
-    const auto fail = [this](const char* prefix, DWORD command) {
+    const auto fail = [this](bool answered, DWORD command) {
         // A way out took the pass meanwhile and closed the menu: it stays closed.
         if (!Activities.Running(TActivity::SetupPass)) return;
         CloseWait();
         ShowSetupMenuAgain();
-        AddDebugLine(prefix, command);
+        if (answered)
+            AddDebugLine("FAILED:", command);
+        else
+            NoAnswer(command);
     };
     if (SendCommandAndWait(NETCMD_CAMERA_INFO, 0, kReplyLimitMs, 0, TActivity::SetupPass) == 0) {
-        fail("TIME OUT:", NETCMD_CAMERA_INFO);
+        fail(false, NETCMD_CAMERA_INFO);
         return;
     }
     if (ReplySlot == 2) {
-        fail("FAILED:", NETCMD_CAMERA_INFO);
+        fail(true, NETCMD_CAMERA_INFO);
         return;
     }
     if (ReplySlot == 1) AddDebugLine("SUCCESS:", NETCMD_CAMERA_INFO);
@@ -52,13 +55,13 @@ void TFrmMain::ShowDeviceLog() {
     FileReceived = 0;
     if (SendCommandAndWait(NETCMD_FILE_REQUEST, QELFILE_LOGLIST, kReplyLimitMs, 0, TActivity::SetupPass) ==
         0) {
-        fail("TIME OUT:", NETCMD_FILE_REQUEST);
+        fail(false, NETCMD_FILE_REQUEST);
         return;
     }
     if (ReplySlot == 1) {
         AddDebugLine("SUCCESS:", NETCMD_FILE_REQUEST);
     } else if (ReplySlot <= 2) {
-        fail("FAILED:", NETCMD_FILE_REQUEST);
+        fail(true, NETCMD_FILE_REQUEST);
         return;
     }
     switch (PumpUntil(

@@ -60,7 +60,7 @@ void TFrmMain::BtnSetupClick(TObject* sender) {
             SetEnabled(true);
             CurrentMode = kModeLocal;
             btnLocal_mClick(sender);
-            AddDebugLine("TIME OUT:", number);
+            NoAnswer(number);
             return false;
         }
         return true;

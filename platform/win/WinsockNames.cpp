@@ -7,6 +7,7 @@
 
 #include "platform/core/StrUtils.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -16,6 +17,10 @@
 #include <vector>
 
 namespace winsock {
+
+// Run by a look-up's worker the moment its task has left the table, where a cancel no longer finds
+// it; the tests cancel there.
+std::atomic<void (*)(HANDLE)> gLookupLeftTableHook{nullptr};
 
 namespace {
 
@@ -132,11 +137,19 @@ HANDLE StartLookup(HWND window, u_int message, char* buffer, int bufferLength,
         HostInfo info;
         int error = lookup(info);
         std::lock_guard lock(task->Mutex);
-        {
-            std::lock_guard tasksLock(gTasksMutex);
-            Tasks().erase(id);
+        // The task leaves the table only once the buffer holds the answer: a cancel that no longer finds
+        // it may free the buffer's owner.
+        const auto leaveTable = [id] {
+            {
+                std::lock_guard tasksLock(gTasksMutex);
+                Tasks().erase(id);
+            }
+            if (auto hook = gLookupLeftTableHook.load()) hook(reinterpret_cast<HANDLE>(id));
+        };
+        if (task->Cancelled) {
+            leaveTable();
+            return;
         }
-        if (task->Cancelled) return;
         task->Done = true;
         std::size_t length = 0;
         if (error == 0) {
@@ -146,6 +159,7 @@ HANDLE StartLookup(HWND window, u_int message, char* buffer, int bufferLength,
             else
                 PackHost(info, buffer, static_cast<std::size_t>(bufferLength));
         }
+        leaveTable();
         PostMessage(window, message, static_cast<WPARAM>(id),
                     WSAMAKEASYNCREPLY(static_cast<int>(std::min<std::size_t>(length, 0xFFFF)), error));
     }).detach();

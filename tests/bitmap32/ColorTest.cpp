@@ -66,8 +66,9 @@ TEST(Color, IntegerHSL) {
         {0xFFFF0000, 0, 255, 127},
         {0xFF00FF00, 85, 255, 127},
         {0xFF0000FF, 170, 255, 127},
-        // A hue just below red wraps by one 255-unit turn: 254, not 253.
-        {0xFFFF000A, 254, 255, 127},
+        // Hues just below red wrap by 510 and keep the low byte: -1 gives 253, -33 gives 221.
+        {0xFFFF000A, 253, 255, 127},
+        {0xFFFF00C8, 221, 255, 127},
     };
     for (const auto& c : cases) {
         std::uint8_t h, s, l;

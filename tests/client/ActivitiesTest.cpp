@@ -299,6 +299,12 @@ protected:
         EXPECT_FALSE(FrmMain->VideoReader->IsReaderRunning());
     }
 
+    // Where the row's backup goes: the search tab's into the program's folder, the span's into its own.
+    std::string CutBackupFolder(TActivity a) const {
+        if (a == TActivity::SearchBackup) return FrmMain->ProgramFolder;
+        return a == TActivity::Backup ? backupFolder_.Path().string() : std::string();
+    }
+
     testing_support::TempDir backupFolder_;
 };
 
@@ -338,6 +344,13 @@ TEST_P(EveryWayOut, EndsItsWorkAndTheNextLogInWorks) {
         RestartProgram();
     } else {
         std::vector<TSeenBox> boxes;
+        // A backup the lost link cut short is told first, with the folder its part lies in.
+        if (!c.column.linkLives && c.column.closesLink)
+            if (const std::string folder = CutBackupFolder(c.row.activity); !folder.empty())
+                boxes.push_back(
+                    {"Backup", "The backup is incomplete: the connection to the recorder was lost "
+                               "while it was saved. The part saved is in this folder:\n" +
+                                   folder});
         // The box tells of the tab's work ended, also when only the tab was left.
         if (c.column.boxCaption != 0 && (Ends(c) || c.row.tab != kModeLocal))
             boxes.push_back(Box(c.column.boxCaption, c.column.boxText));

@@ -228,10 +228,14 @@ TEST_F(BackupFlow, TheLinkLostHalfWayKeepsWholeFramesUnderTheirIndex) {
     EXPECT_GT(saved.size(), 0u);
     EXPECT_LE(saved.size(), 150u);
     EXPECT_EQ(ReadQelIndexFile(files[0] + ".fdx").size(), saved.size());
-    // Nothing padded, nothing called complete.
+    // Nothing padded, nothing called complete: the user hears that the backup is incomplete and where
+    // its part lies, then that the link was lost.
     EXPECT_LT(fs::file_size(files[0]), kQelBackupPadBytes);
-    for (const auto& box : Boxes())
-        EXPECT_NE(box, Box(51000, 51001));
+    EXPECT_EQ(Boxes(), (std::vector<TSeenBox>{{"Backup", "The backup is incomplete: the connection to the "
+                                                         "recorder was lost while it was saved. The part "
+                                                         "saved is in this folder:\n" +
+                                                             target_->Path().string()},
+                                              Box(59878, 59879)}));
     EXPECT_FALSE(frmDownload->Visible());
 }
 

@@ -85,9 +85,8 @@ TEST_F(LinkFaults, APictureConnectionNeverTakenIsToldAtLogInAndByTheLiveTab) {
     FrmMain->btnLive_mClick(FrmMain->btnLive_m);
     EXPECT_EQ(Boxes(),
               (std::vector<TSeenBox>{{FrmMain->LoadLangString(59870), missing},
-                                     {FrmMain->LoadLangString(59849),
-                                      "The recorder's picture connection is not open. Disconnect and "
-                                      "connect again to watch or search."}}));
+                                     {"Live", "The recorder's picture connection is not open. Disconnect and "
+                                              "connect again to watch or search."}}));
     EXPECT_EQ(FrmMain->ImgPoint->CurrentFrame(), 1);
 }
 

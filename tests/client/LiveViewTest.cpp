@@ -155,13 +155,13 @@ TEST_F(LiveView, RefusalsAndFailuresLeaveLiveViewOff) {
         recsim::ReplyFault fault;
         std::vector<DWORD> sent;
         std::string debug;
-        int refusal; // caption of the box, 0 for none
+        int refusal; // caption of the box with 59868, or 61201 (no answer) with 61200; 0 for none
         int mode;    // 0: not looked at
     };
     const Case cases[] = {
-        {"109 silent", 1, 109, SilentReply(), {109}, "TIME OUT:109", 0, kModeLocal},
+        {"109 silent", 1, 109, SilentReply(), {109}, "TIME OUT:109", 61201, kModeLocal},
         {"109 failed", 1, 109, ReplyResult(2), {109}, "FAILED:109", 0, kModeLive},
-        {"107 silent", 1, 107, SilentReply(), {109, 107}, "TIME OUT:107", 0, kModeLocal},
+        {"107 silent", 1, 107, SilentReply(), {109, 107}, "TIME OUT:107", 61201, kModeLocal},
         {"112 failed", 1, 112, ReplyResult(2), {109, 107, 112}, "FAILED:112", 0, kModeLive},
         {"status 2", 2, 0, {}, {109}, "SUCCESS:109", 59862, 0},
         {"status 3", 3, 0, {}, {109}, "SUCCESS:109", 59859, 0},
@@ -185,7 +185,8 @@ TEST_F(LiveView, RefusalsAndFailuresLeaveLiveViewOff) {
         EXPECT_FALSE(FrmMain->LiveActive());
         EXPECT_FALSE(FrmMain->BtnDislive->Visible());
         const std::vector<TSeenBox> boxes =
-            c.refusal != 0 ? std::vector<TSeenBox>{Box(c.refusal, 59868)} : std::vector<TSeenBox>{};
+            c.refusal != 0 ? std::vector<TSeenBox>{Box(c.refusal, c.refusal == 61201 ? 61200 : 59868)}
+                           : std::vector<TSeenBox>{};
         EXPECT_EQ(Boxes(), boxes);
         if (c.mode > 0) {
             EXPECT_EQ(FrmMain->CurrentMode, c.mode);
@@ -213,12 +214,14 @@ TEST_F(LiveView, StoppingBlanksTheScreensAlsoWhenTheRecorderIsSilent) {
         // Texts an earlier stream might have left go with this one.
         FrmMain->LabelGPSdata1->SetCaption("of before");
         FrmMain->LabelTACHOdata3->SetCaption("of before");
+        seen_.clear();
         {
             FakeTick tick(1000, 1);
             FrmMain->BtnDisliveClick(FrmMain->BtnDislive);
         }
         EXPECT_EQ(CommandsSinceLogin(sim).back(), 113u);
         EXPECT_EQ(Outcomes().back(), silent ? "TIME OUT:113" : "SUCCESS:113");
+        EXPECT_EQ(Boxes(), silent ? std::vector<TSeenBox>{Box(61201, 61200)} : std::vector<TSeenBox>{});
         EXPECT_FALSE(FrmMain->LiveActive());
         // Without an answer the local tab shows, with its own button where LIVE ON would be.
         EXPECT_EQ(FrmMain->CurrentMode, silent ? kModeLocal : kModeLive);

@@ -168,8 +168,8 @@ struct RefusalCase {
 TEST_F(SearchModes, SearchTabEndings) {
     const RefusalCase cases[] = {
         {"108 refused", NETCMD_MODE, 2u, false, 1, kModeLocal, "FAILED:108", 0, 0},
-        {"108 silent", NETCMD_MODE, std::nullopt, true, 1, kModeLocal, "TIME OUT:108", 0, 0},
-        {"status silent", NETCMD_STATUS, std::nullopt, true, 1, kModeLocal, "TIME OUT:109", 0, 0},
+        {"108 silent", NETCMD_MODE, std::nullopt, true, 1, kModeLocal, "TIME OUT:108", 61201, 61200},
+        {"status silent", NETCMD_STATUS, std::nullopt, true, 1, kModeLocal, "TIME OUT:109", 61201, 61200},
         {"status refused", NETCMD_STATUS, 2u, false, 1, kModeLocal, "FAILED:109", 0, 0},
         {"recorder busy", NETCMD_SYSINFO, std::nullopt, false, 3, kModeLocal, "SUCCESS:109", 59859, 59868},
         {"recorder status 5", NETCMD_SYSINFO, std::nullopt, false, 5, kModeLocal, "SUCCESS:109", 59860,
@@ -189,7 +189,8 @@ TEST_F(SearchModes, SearchTabEndings) {
         tick.reset();
         EXPECT_EQ(FrmMain->CurrentMode, c.expectedMode);
         EXPECT_TRUE(DebugHas(c.debugLine));
-        if (c.boxCaption != 0) EXPECT_EQ(Boxes(), (std::vector<TSeenBox>{Box(c.boxCaption, c.boxText)}));
+        EXPECT_EQ(Boxes(), c.boxCaption != 0 ? std::vector<TSeenBox>{Box(c.boxCaption, c.boxText)}
+                                             : std::vector<TSeenBox>{});
         if (c.expectedMode == kModeLocal) EXPECT_EQ(FrmMain->ImgFrame2->CurrentFrame(), 0);
         EXPECT_TRUE(Idle());
         FrmMain->AVDataCliSocket->Close();
@@ -237,8 +238,9 @@ TEST_F(SearchModes, TabsWithoutTheirConnections) {
     FrmMain->btnLive_mClick(FrmMain->btnLive_m);
     FrmMain->btnSer_mClick(FrmMain->btnSer_m);
     EXPECT_TRUE(CommandsFrom(sim, before).empty());
-    // The command link is up (its lamp is on): the missing connection is the pictures'.
-    EXPECT_EQ(Boxes(), (std::vector<TSeenBox>{Box(59849, 60703), Box(59849, 60703)}));
+    // The command link is up (its lamp is on): the missing connection is the pictures'. Each tab says it
+    // under its own caption.
+    EXPECT_EQ(Boxes(), (std::vector<TSeenBox>{Box(59857, 60703), Box(59849, 60703)}));
     EXPECT_EQ(FrmMain->CurrentMode, kModeLocal);
 }
 
