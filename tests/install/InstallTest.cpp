@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -155,6 +156,22 @@ TEST_F(Installed, TheDesktopsCheckersTakeTheEntryTheMetainfoAndTheManPage) {
     for (const char* section : {"\n.SH SYNOPSIS\n", "\n.SH OPTIONS\n", "\n.SH ENVIRONMENT\n", "\n.SH FILES\n",
                                 "\n.SH \"EXIT STATUS\"\n", "\\-\\-help", "\\-\\-version", "HARBEK_HOME"})
         EXPECT_TRUE(Contains(out, section)) << section;
+}
+
+// Debian's default hardening and immediate binding, as readelf shows them in what is installed.
+TEST_F(Installed, TheProgramAndItsModuleAreHardened) {
+    std::string symbols;
+    for (const char* path : {"lib/harbek/harbek_webengine.so", "bin/harbek"}) {
+        SCOPED_TRACE(path);
+        std::string dynamic;
+        ASSERT_EQ(RunProgram({"readelf", "--dynamic", Usr(path)}, {}, &dynamic), 0) << dynamic;
+        EXPECT_TRUE(Contains(dynamic, "BIND_NOW")) << dynamic;
+        ASSERT_EQ(RunProgram({"readelf", "--dyn-syms", "--wide", Usr(path)}, {}, &symbols), 0) << symbols;
+        EXPECT_TRUE(Contains(symbols, " __stack_chk_fail@")) << "no stack protector";
+    }
+    // The program's: _FORTIFY_SOURCE turns checkable calls (memcpy, snprintf, ...) into their __*_chk
+    // forms. It needs optimisation, which a Debug build lacks.
+    EXPECT_EQ(std::regex_search(symbols, std::regex(R"( __\w+_chk@)")), HARBEK_FORTIFIED != 0);
 }
 
 // The map's pixels of the marker's blue in the box.
