@@ -50,6 +50,8 @@ TEST_PACKAGES += libx11-dev openbox
 # The recorder disk's file system and the time zones its tests need; the checkers of the installed
 # desktop entry and metainfo.
 TEST_PACKAGES += e2fsprogs tzdata desktop-file-utils appstream
+# Debian's checker of the packages.
+TEST_PACKAGES += lintian
 DEB_PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 # Where make install puts the program (DESTDIR is put before it, for staging).
 PREFIX ?= /usr/local

@@ -101,10 +101,15 @@ TEST_F(Installed, EachPartInItsPlaceAndTheSourceTreesLinksAsCopies) {
         {"share/icons/hicolor/256x256/apps/harbek.png", ft::regular},
         {"share/icons/hicolor/scalable/apps/harbek.svg", ft::regular},
         {"share/man/man1/harbek.1.gz", ft::regular},
+        {"share/doc/harbek/copyright", ft::regular},
+        {"share/doc/harbek/changelog.gz", ft::regular},
+        {"share/doc/harbek-map/copyright", ft::regular},
+        {"share/doc/harbek-map/changelog.gz", ft::regular},
     };
     for (const auto& [path, type] : entries)
         EXPECT_EQ(fs::symlink_status(Usr(path)).type(), type) << path;
-    EXPECT_EQ(fs::read_symlink(Usr("share/harbek/leaflet")), "/usr/share/javascript/leaflet");
+    // Relative, as Debian's policy wants links within /usr.
+    EXPECT_EQ(fs::read_symlink(Usr("share/harbek/leaflet")), "../javascript/leaflet");
     EXPECT_NE(fs::status(Usr("bin/harbek")).permissions() & fs::perms::others_exec, fs::perms::none);
     // The build's own folders of resources are not installed, nor its links.
     for (const char* absent : {"bin/resources", "share/harbek/resources", "share/harbek/icons",
@@ -187,6 +192,9 @@ int MarkerPixels(const e2e::Shot& shot, e2e::Box box) {
 
 TEST_F(Installed, AnOrdinaryUserRunsItReadOnlyAndSigtermKeepsTheSettingsAndClears) {
     if (::geteuid() != 0) GTEST_SKIP() << "starting the program as another user (setpriv) needs root";
+    // Debian's Leaflet where libjs-leaflet puts it, for the relative link.
+    fs::create_directories(Usr("share/javascript"));
+    fs::create_directory_symlink("/usr/share/javascript/leaflet", Usr("share/javascript/leaflet"));
     ASSERT_EQ(RunProgram({"chmod", "-R", "a-w", Root()}), 0);
     const auto before = Listing(Root());
 
