@@ -10,6 +10,7 @@ if(TARGET harbek_client_forms AND TARGET harbek_recsim)
             PlaybackIndexTest.cpp
             PlaybackStandingTest.cpp
             PlaybackRemoteTest.cpp
+            PlaybackRemoteStepTest.cpp
             PlaybackCopyTest.cpp
             PlaybackMapTest.cpp
         LIBS harbek_windows harbek_client_core harbek_recsim harbek_recgen harbek_recdb harbek_platform)
