@@ -6,6 +6,7 @@ if(TARGET harbek_client_forms AND TARGET harbek_recsim)
             ${PROJECT_SOURCE_DIR}/tests/client/ClientWindowsSupport.cpp
             ${PROJECT_SOURCE_DIR}/tests/client/LoginRig.cpp
             PlaybackEngineTest.cpp
+            PlaybackSpeedChangeTest.cpp
             PlaybackFilesTest.cpp
             PlaybackIndexTest.cpp
             PlaybackStandingTest.cpp
