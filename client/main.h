@@ -866,6 +866,10 @@ private:
     void RemotePlay(bool touchBack5);
     void RemotePause(bool touchBack5);
     void RemoteStep(bool touchBack5);
+    // Shows queued frames up to the first picture among them; false when none was one.
+    bool ShowQueuedPicture();
+    // The stream's next picture, asked of a paused recorder with 124 and paused again with 123.
+    void StepRemoteStream(bool streaming);
     void RemoteStopSearch();
     // A 115 with its 5 s wait and debug line. Ended: a way out ended the search meanwhile and has given
     // the local look; the caller stops there.
