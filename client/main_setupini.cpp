@@ -1,5 +1,5 @@
 // setup.ini: read once at start-up, written back at log-in, at shut-down and when a recording opens;
-// where each folder chooser was last answered.
+// where each folder chooser was last answered; a program folder where settings cannot be saved.
 #include "client/main.h"
 
 #include "formats/SetupIni.h"
@@ -8,8 +8,13 @@
 #include "platform/core/FilePaths.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/IniFiles.h"
+#include "platform/core/StrUtils.h"
 #include "platform/core/Streams.h"
 #include "platform/win/UserFolders.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -33,7 +38,10 @@ const char* ChooserKey(TFrmMain::TChooser kind) {
 
 void TFrmMain::LoadSetupIni() {
     const std::string path = ProgramFolder + kSetupIni;
-    if (!FileExists(path)) {
+    // Every save replaces the file from its folder. Found out now: the saves on the way out tell nobody.
+    if (::access(ProgramFolder.c_str(), W_OK | X_OK) != 0) {
+        TellSettingsNotSaved(path, std::strerror(errno));
+    } else if (!FileExists(path)) {
         try {
             TFileStream created(path, fmCreate);
         } catch (const EStreamError&) {
@@ -65,7 +73,9 @@ void TFrmMain::SaveSetupIni() {
         WriteSetupSettings(*SetupIniFile,
                            TSetupSettings{VideoStandard, OverlayColor, LastLatitude, LastLongitude});
     } catch (const Exception& e) {
+        const int error = errno;
         DebugTrace("TFrmMain::SaveSetupIni", e.Message);
+        TellSettingsNotSaved(SetupIniFile->FileName(), std::strerror(error));
     }
 }
 
@@ -89,6 +99,17 @@ void TFrmMain::RememberChosenFolder(TChooser kind, const std::string& folder) {
     try {
         SetupIniFile->WriteString(kFoldersSection, ChooserKey(kind), ExcludeTrailingPathDelimiter(folder));
     } catch (const Exception& e) {
+        const int error = errno;
         DebugTrace("TFrmMain::RememberChosenFolder", e.Message);
+        TellSettingsNotSaved(SetupIniFile->FileName(), std::strerror(error));
     }
+}
+
+void TFrmMain::TellSettingsNotSaved(const std::string& file, const std::string& why) {
+    DebugTrace("TFrmMain::TellSettingsNotSaved", file + ": " + why);
+    // Every later save meets the same folder; and a box would hold up the program's end.
+    if (settingsNotSavedTold_ || programEnd_ != TProgramEnd::NotAsked) return;
+    settingsNotSavedTold_ = true;
+    ShowMessageBox(Format(LoadLangString(61102).c_str(), ExtractFileDir(file).c_str(), why.c_str()),
+                   LoadLangString(61103), 0);
 }
