@@ -1,9 +1,13 @@
 // setup.ini: read once at start-up, written back at log-in, at shut-down and when a recording opens;
-// where each folder chooser was last answered; a program folder where settings cannot be saved.
+// the volume where there is no mixer; where each folder chooser was last answered; a program folder
+// where settings cannot be saved.
 #include "client/main.h"
 
 #include "formats/SetupIni.h"
 
+#include "controls/imgframe.h"
+
+#include "platform/audio/Mixer.h"
 #include "platform/core/Debug.h"
 #include "platform/core/FilePaths.h"
 #include "platform/core/FileUtils.h"
@@ -13,6 +17,7 @@
 #include "platform/win/UserFolders.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <unistd.h>
 
@@ -20,6 +25,9 @@ namespace {
 
 constexpr const char* kSetupIni = "setup.ini";
 constexpr const char* kFoldersSection = "folders";
+constexpr const char* kSoundSection = "sound";
+constexpr const char* kVolumeKey = "volume";
+constexpr double kFullVolume = 100.0;
 
 const char* ChooserKey(TFrmMain::TChooser kind) {
     switch (kind) {
@@ -65,6 +73,14 @@ void TFrmMain::LoadSetupIni() {
 
     ApplyOverlayColor(OverlayColor);
     ApplyVideoStandard(VideoStandard);
+
+    // A mixer keeps its own volume; without one the volume is this program's gain, kept here.
+    if (!WaveOutVolumeIsMixer()) {
+        const double volume = SetupIniFile->ReadFloat(kSoundSection, kVolumeKey, kFullVolume);
+        SetVolume(static_cast<float>(std::isfinite(volume) ? volume : kFullVolume));
+    }
+    UpdateVolumeSlider();
+    ImgFrame4->SetCurrentFrame(GetVolume() == 0 ? 1 : 0);
 }
 
 void TFrmMain::SaveSetupIni() {
@@ -72,6 +88,9 @@ void TFrmMain::SaveSetupIni() {
     try {
         WriteSetupSettings(*SetupIniFile,
                            TSetupSettings{VideoStandard, OverlayColor, LastLatitude, LastLongitude});
+        // In the slider's steps of a tenth.
+        if (!WaveOutVolumeIsMixer())
+            SetupIniFile->WriteFloat(kSoundSection, kVolumeKey, std::round(GetVolume() * 10.0) / 10.0);
     } catch (const Exception& e) {
         const int error = errno;
         DebugTrace("TFrmMain::SaveSetupIni", e.Message);
