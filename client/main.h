@@ -357,6 +357,9 @@ public:
     enum class TChooser { Backup, StreamCopy, Snapshot, LogList };
     std::string ChooserStartFolder(TChooser kind);
     void RememberChosenFolder(TChooser kind, const std::string& folder);
+    // A settings file (setup.ini, the address book) that cannot be written: traced, and told once a run
+    // while nobody is ending the program.
+    void TellSettingsNotSaved(const std::string& file, const std::string& why);
 
     // ---- Screens, standard and clock ----
     void ApplyVideoStandard(int standard);
@@ -876,6 +879,7 @@ private:
     TModeReply RemoteStopCommand();
     bool started_ = false;
     TProgramEnd programEnd_ = TProgramEnd::NotAsked;
+    bool settingsNotSavedTold_ = false;
     // Closes the window without the shut-down (start-up failed) or after it.
     void CloseProgram();
     // The current copy file gets its index files and is closed; false when that failed.
