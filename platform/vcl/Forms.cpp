@@ -412,6 +412,8 @@ void TForm::Close() {
 }
 
 void TForm::CloseRequested() {
+    // A request that comes after the window went away closes nothing.
+    if (!Visible()) return;
     if (Application->MainForm() == this) {
         if (!InputBlocked()) {
             Close();

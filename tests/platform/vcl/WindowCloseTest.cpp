@@ -49,30 +49,40 @@ TEST_F(WindowCloseTest, ASecondaryFormTakesItsDeclaredWayOutOnlyWhenItTakesInput
     TForm* main = nullptr;
     Application->CreateForm(main);
     main->Show();
+    // The window as the close request finds it: shown, shown disabled, or hidden before the request came.
+    enum class TState { Shown, Disabled, Hidden };
     const struct {
         const char* name;
         const char* formLines;
-        bool disabled;
-        // By hand: the way out ran; the form was closed (hidden).
+        TState state;
+        // By hand: the way out ran; the form was closed.
         bool wayOut;
         bool closed;
     } cases[] = {
-        {"way out declared", "  BorderIcons = []\n  OnCloseRequest = BtnCancelClick\n", false, true, false},
-        {"way out declared, form disabled", "  OnCloseRequest = BtnCancelClick\n", true, false, false},
-        {"no way out, no system menu", "  BorderIcons = []\n", false, false, false},
-        {"no way out, system menu", "  BorderIcons = [biSystemMenu]\n", false, false, true},
-        {"no way out, system menu, form disabled", "  BorderIcons = [biSystemMenu]\n", true, false, false},
+        {"way out declared", "  BorderIcons = []\n  OnCloseRequest = BtnCancelClick\n", TState::Shown, true,
+         false},
+        {"way out declared, form disabled", "  OnCloseRequest = BtnCancelClick\n", TState::Disabled, false,
+         false},
+        {"way out declared, form hidden", "  OnCloseRequest = BtnCancelClick\n", TState::Hidden, false,
+         false},
+        {"no way out, no system menu", "  BorderIcons = []\n", TState::Shown, false, false},
+        {"no way out, system menu", "  BorderIcons = [biSystemMenu]\n", TState::Shown, false, true},
+        {"no way out, system menu, form disabled", "  BorderIcons = [biSystemMenu]\n", TState::Disabled,
+         false, false},
+        {"no way out, system menu, form hidden", "  BorderIcons = [biSystemMenu]\n", TState::Hidden, false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDoorForm* door = MakeDoor(c.formLines);
         door->Show();
-        door->SetEnabled(!c.disabled);
+        door->SetEnabled(c.state != TState::Disabled);
+        if (c.state == TState::Hidden) door->Hide();
         form_testing::RequestWindowClose(door);
         form_testing::ProcessEvents();
         EXPECT_EQ(door->cancels, c.wayOut ? std::vector<TObject*>{door} : std::vector<TObject*>{});
         EXPECT_EQ(door->closes, c.closed ? 1 : 0);
-        EXPECT_EQ(door->Visible(), !c.closed);
+        EXPECT_EQ(door->Visible(), c.state != TState::Hidden && !c.closed);
     }
     EXPECT_FALSE(Application->Terminated());
 }
