@@ -419,8 +419,8 @@ void TForm::CloseRequested() {
             Close();
             return;
         }
-        // Only the power button reaches a main form behind a modal window; its close is a request from
-        // outside to end, as a termination signal is.
+        // Not dropped while the form is out of reach: a request from outside to end, as a termination
+        // signal is.
         DebugTrace("TForm::CloseRequested", "the main window is closed while it takes no input");
         PostMessage(Handle(), WM_ENDSESSION, TRUE, 0);
         return;

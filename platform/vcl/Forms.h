@@ -121,10 +121,10 @@ public:
     void Hide();
     // OnCloseQuery, then OnClose with caHide (the main form: ends Run; a modal form: mrCancel).
     void Close();
-    // The window manager asks the window to close (its close button, Alt+F4). A form that takes no
-    // input ignores it; else OnCloseRequest runs, and without one a form whose border icons offer the
-    // system menu closes. The main form closes; behind a modal window, or disabled, it ends the
-    // application as the end of the desktop session does.
+    // The window manager asks the window to close (its close button, Alt+F4). A hidden form, or one that
+    // takes no input, ignores it; else OnCloseRequest runs, and without one a form whose border icons
+    // offer the system menu closes. The main form closes; behind a modal window, or disabled, it ends
+    // the application as the end of the desktop session does.
     void CloseRequested();
     bool CloseQuery();
     // Deletes the form once the messages being handled are done.
