@@ -98,7 +98,8 @@ struct CloseRow {
     TRow row;
     const char* name;
     const char* form;
-    // The control or answer the close takes; "" for a window without a way out, which stays.
+    // The control whose press the close is; "" where it is none: a window without a way out stays, the
+    // map closes as its title bar's close does.
     const char* wayOut;
     // By hand: the windows that show once the close is handled, and those of them that take no input.
     TNames showing;
@@ -158,8 +159,8 @@ const CloseRow kRows[] = {
     {TRow::Download, "Download", "TfrmDownload", "BtnClose", {kMain, "TfrmBackup"}, {kMain}},
     {TRow::LocalSearch, "LocalSearch", "TfrmLocalSearch", "btnCancel", {kMain}, {}},
     {TRow::PlayList, "PlayList", "TfrmFileList", "BtnClose", {kMain}, {}},
-    // No button of its own: the title bar's close, which its border icons ask for.
-    {TRow::Map, "Map", "TFrmHtmlMap", "the system menu's close", {kMain}, {}},
+    // No button of its own: the title bar's close, which its border icons ask for, hides it.
+    {TRow::Map, "Map", "TFrmHtmlMap", "", {kMain}, {}},
     {TRow::Print, "Print", "TfrmPrint", "btnClose", {kMain}, {}},
 };
 
@@ -459,6 +460,11 @@ TEST_P(WindowManagerClose, TakesTheWindowsWayOut) {
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(form->Visible());
+        // The way out is there for the user to press.
+        if (*r.wayOut != 0) {
+            const TControl* control = form_testing::FindControlByName(form, r.wayOut);
+            EXPECT_TRUE(control->Visible() && control->Enabled() && !form->InputBlocked()) << r.wayOut;
+        }
         form_testing::RequestWindowClose(form);
     }
     EXPECT_EQ(form->ClassName(), r.form);
