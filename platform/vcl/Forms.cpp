@@ -125,14 +125,15 @@ void TForm::SetBorderIcons(TBorderIcons value) {
 
 void TForm::SetFormStyle(TFormStyle value) {
     formStyle_ = value;
-    topmost_ = value == fsStayOnTop;
-    ApplyWindowFlags();
+    SetTopmost(value == fsStayOnTop);
 }
 
 void TForm::SetTopmost(bool value) {
-    if (topmost_ == value) return;
     topmost_ = value;
-    ApplyWindowFlags();
+    // Over the program's own windows, not over other programs': the window is transient for the main
+    // window, which keeps it above that one, and goes over the others now.
+    QWidget* w = Peer()->widget;
+    if (value && w->isVisible() && !vcl_internal::IsOffscreen()) w->raise();
 }
 
 void TForm::SetAlphaBlend(bool value) {
@@ -166,7 +167,6 @@ void TForm::ApplyWindowFlags() {
         if (borderIcons_.Contains(biMaximize) && borderStyle_ == bsSizeable)
             flags |= Qt::WindowMaximizeButtonHint;
     }
-    if (topmost_) flags |= Qt::WindowStaysOnTopHint;
     if (w->windowFlags() == flags) return;
     const bool shown = w->isVisible();
     Peer()->settingGeometry = true;

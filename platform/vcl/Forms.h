@@ -86,7 +86,8 @@ public:
     void SetPosition(TPosition value) { position_ = value; }
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle value);
-    // Kept above every window that is not topmost itself (fsStayOnTop, or SetWindowPos HWND_TOPMOST).
+    // Above the program's other windows (fsStayOnTop, or SetWindowPos HWND_TOPMOST): raised over them, and
+    // as every window of the program, over its main window; never above another program's windows.
     bool Topmost() const { return topmost_; }
     void SetTopmost(bool value);
     TWindowState WindowState() const { return windowState_; }
