@@ -192,7 +192,10 @@ private:
     void ApplyTransientParent();
     void ApplyOpacity();
     void UpdateWindowGeometry();
-    void PlaceOnFirstShow();
+    // Centred as Position says, on the form's size now; nothing for poDesigned and the like.
+    void PlaceByPosition();
+    // Moved back inside the desktop work area; one larger than the area keeps its top-left corner on it.
+    void KeepOnWorkArea();
     void FrameSize(int& border, int& caption) const;
     void CloseModal();
     void RunDrag(TFormDrag kind, TPoint anchor);
