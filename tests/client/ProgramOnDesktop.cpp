@@ -159,4 +159,52 @@ TEST(ProgramOnDesktop, TheMainWindowAndADialogStayOnTheWorkAreaAtEachScale) {
     }
 }
 
+TEST(ProgramOnDesktop, WithoutTheMapsPackageMapOnlySaysWhichPackageItNeeds) {
+    Desktop desktop(1280, 720);
+    if (!desktop.up) GTEST_SKIP() << desktop.why;
+    // Installed without the map's package: the program and its resources, no browser engine beside it.
+    Home home;
+    const fs::path bin = home.base.Path() / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(Executable(), bin / "harbek");
+    fs::create_directory_symlink(fs::path(Executable()).parent_path() / "resources", bin / "resources");
+    // The map's tiles can be reached: only the missing engine stands in the way.
+    testing_support::HttpServer tiles(
+        [](const std::string&, const std::string& target) { return testing_support::SvgTile(target); });
+    auto program =
+        StartOn(desktop, home, "program", {"HARBEK_MAP_TILES=" + tiles.Address() + "/{z}/{x}/{y}.svg"},
+                (bin / "harbek").string());
+    ASSERT_TRUE(program->Up("every window is there")) << program->Trace();
+    const unsigned long main = desktop.Window("Harbek");
+    const XRect at = desktop.x->Client(main);
+    // Centred on the work area, the main window is held below the panel: its centre is not the work
+    // area's, where a box centred on the screen would come.
+    ASSERT_EQ(at, (XRect{184, 30, 912, 722}));
+
+    const std::vector<unsigned long> before = desktop.x->Stacking();
+    const auto added = [&] {
+        std::vector<unsigned long> windows;
+        for (unsigned long w : desktop.x->Stacking())
+            if (std::find(before.begin(), before.end(), w) == before.end()) windows.push_back(w);
+        return windows;
+    };
+    desktop.ClickMain(at, 1, kMap[0], kMap[1]);
+    ASSERT_TRUE(WaitFor(
+        [&] { return program->Traced("Map: The map needs the package harbek-map") && !added().empty(); },
+        10s))
+        << program->Trace();
+    // One window came, the program's box that says so, and no map window before or with it.
+    ASSERT_EQ(added().size(), 1u);
+    const unsigned long box = added().front();
+    EXPECT_EQ(desktop.x->TransientFor(box), main);
+    // The box with its frame is centred on the main window.
+    const XRect frame = desktop.x->Frame(box);
+    EXPECT_LE(std::abs(frame.x + frame.width / 2 - (at.x + at.width / 2)), 1) << frame;
+    EXPECT_LE(std::abs(frame.y + frame.height / 2 - (at.y + at.height / 2)), 1) << frame;
+
+    desktop.Hand({"key", "Return"});
+    EXPECT_TRUE(WaitFor([&] { return added().empty(); }, 10s));
+    EXPECT_EQ(program->process.Stop(), 0);
+}
+
 } // namespace
