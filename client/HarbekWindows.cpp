@@ -119,8 +119,19 @@ int RunHarbek() {
             Application->MessageBox(StartupLangString(60400), StartupLangString(60401), MB_OK);
             return 1;
         }
+        // Without its display the program cannot show a window or wait for the recorder: what its end
+        // does on files is done, and the folder is left to the next start.
+        Application->OnDisplayLost = [&instance](TObject*) {
+            if (FrmMain != nullptr) {
+                FrmMain->ReleaseRecorderDisk();
+                FrmMain->DeleteFolderTree(FrmMain->ProgramFolder + "Temporary/");
+                FrmMain->SaveSetupIni();
+            }
+            instance.Release();
+        };
         CreateHarbekWindows(TWindowStart::MainFirst);
         Application->Run();
+        Application->OnDisplayLost = nullptr;
     } catch (const std::exception& e) {
         Application->ShowException(e);
     } catch (...) {

@@ -279,6 +279,10 @@ public:
     HWND Handle();
 
     TNotifyEvent OnHint;
+    // The display went away while Run handled messages (the X server ended, its connection broke): the
+    // process ends right after the handler, with status 0, from inside the toolkit's handling. No window
+    // can be shown and no message handled in it; files can still be written.
+    TNotifyEvent OnDisplayLost;
 
     // Platform-internal.
     void FormCreated(TForm* form);

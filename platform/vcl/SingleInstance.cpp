@@ -42,6 +42,10 @@ struct TInstanceGuard::TState {
 TInstanceGuard::TInstanceGuard() : state_(std::make_unique<TState>()) {}
 
 TInstanceGuard::~TInstanceGuard() {
+    Release();
+}
+
+void TInstanceGuard::Release() {
     state_->server.reset();
     state_->lock.reset();
 }

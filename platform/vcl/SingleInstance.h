@@ -25,6 +25,8 @@ public:
     // Once per guard. While another copy is asked, messages are handled, for at most `answerMs`
     // (real milliseconds).
     TInstanceClaim Claim(const std::string& programFolder, int answerMs = 3000);
+    // Lets the folder go before the guard goes, for an end that leaves no time to unwind.
+    void Release();
 
 private:
     struct TState;

@@ -207,4 +207,38 @@ TEST(ProgramOnDesktop, WithoutTheMapsPackageMapOnlySaysWhichPackageItNeeds) {
     EXPECT_EQ(program->process.Stop(), 0);
 }
 
+TEST(ProgramOnDesktop, ItsDisplayGoingAwayEndsItAsASignalDoesAndAGoneDisplayIsSaid) {
+    Desktop desktop(1280, 720);
+    if (!desktop.up) GTEST_SKIP() << desktop.why;
+    Home home;
+    auto program = StartOn(desktop, home, "program");
+    ASSERT_TRUE(program->Up("every window is there")) << program->Trace();
+    const unsigned long main = desktop.Window("Harbek");
+    desktop.ClickMain(desktop.x->Client(main), 1, kConnect[0], kConnect[1]);
+    ASSERT_NE(desktop.Window("Connect"), 0u);
+    fs::create_directories(home.Program() / "Temporary");
+    WriteFileBytes(home.File("Temporary/20240101120000.fdx"), "x");
+    fs::remove(home.File("setup.ini"));
+    ASSERT_TRUE(fs::exists(home.File("harbek.lock")));
+
+    // The desktop's own connection goes first: the server's end would end this test program too.
+    const std::string display = desktop.server.Display();
+    desktop.x.reset();
+    desktop.manager.Stop();
+    desktop.server.Stop();
+    EXPECT_EQ(program->process.Wait(20s), 0) << program->Trace();
+    EXPECT_FALSE(fs::exists(home.Program() / "Temporary"));
+    EXPECT_NE(ReadFileBytes(home.File("setup.ini")).find("standard=PAL"), std::string::npos);
+    EXPECT_FALSE(fs::exists(home.File("harbek.lock")));
+
+    // Started again on the display that is gone: said, and nothing started.
+    std::string output;
+    EXPECT_EQ(testing_support::RunProgram({Executable()}, home.Environment("1033", display), &output, 30s),
+              1);
+    EXPECT_EQ(output, "harbek: the display " + display +
+                          " cannot be reached. Start the program in a running desktop session, or name a "
+                          "running display with DISPLAY or -display.\n");
+    EXPECT_FALSE(fs::exists(home.File("harbek.lock")));
+}
+
 } // namespace
