@@ -110,7 +110,11 @@ int RunHarbek() {
     TInstanceGuard instance;
     try {
         Application->Initialize();
-        switch (instance.Claim(ProgramFolder())) {
+        // A later start during this one's end waits for it, then starts on its own.
+        const auto ending = [] {
+            return FrmMain != nullptr && FrmMain->ProgramEnd() != TFrmMain::TProgramEnd::NotAsked;
+        };
+        switch (instance.Claim(ProgramFolder(), ending)) {
         case TInstanceClaim::Claimed:
             break;
         case TInstanceClaim::Raised:

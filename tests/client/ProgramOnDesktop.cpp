@@ -241,4 +241,58 @@ TEST(ProgramOnDesktop, ItsDisplayGoingAwayEndsItAsASignalDoesAndAGoneDisplayIsSa
     EXPECT_FALSE(fs::exists(home.File("harbek.lock")));
 }
 
+TEST(ProgramOnDesktop, ASecondStartDuringTheFirstsEndWaitsForItAndThenStarts) {
+    Desktop desktop(1280, 1024);
+    if (!desktop.up) GTEST_SKIP() << desktop.why;
+    Home home;
+    // A recorder to be connected to: the end then gives it time to close its side.
+    testing_support::ChildProcess recorder;
+    recorder.Start({std::string(std::getenv("HARBEK_BINARY")) + "/tools/recsim/recsim", "--port", "0",
+                    "--store", home.base.File("store"), "--standard", "pal"},
+                   {}, home.base.File("recorder.out"), home.base.File("recorder.err"));
+    std::smatch port;
+    const std::regex announced(R"(command port (\d+))");
+    std::string out;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            out = fs::exists(home.base.File("recorder.out")) ? ReadFileBytes(home.base.File("recorder.out"))
+                                                             : "";
+            return std::regex_search(out, port, announced);
+        },
+        60s))
+        << ReadFileBytes(home.base.File("recorder.err"));
+    const std::string portText = port[1];
+
+    auto first = StartOn(desktop, home, "first");
+    ASSERT_TRUE(first->Up("every window is there")) << first->Trace();
+    const unsigned long main = desktop.Window("Harbek");
+    desktop.ClickMain(desktop.x->Client(main), 1, kConnect[0], kConnect[1]);
+    const unsigned long dialog = desktop.Window("Connect");
+    ASSERT_NE(dialog, 0u);
+    const XRect d = desktop.x->Client(dialog);
+    const auto field = [&](int left, int top, const std::string& text) {
+        desktop.Click(d.x + left + 20, d.y + top + 10);
+        desktop.Hand({"key", "ctrl+a"});
+        desktop.Hand({"type", "--delay", "20", text});
+    };
+    field(128, 42, "127.0.0.1");
+    field(128, 68, portText);
+    field(128, 94, "1234");
+    desktop.Click(d.x + 128 + 8, d.y + 121 + 8);   // ADMINISTRATOR
+    desktop.Click(d.x + 192 + 30, d.y + 274 + 12); // OK
+    ASSERT_TRUE(WaitFor([&] { return desktop.x->Find("Connect") == 0; }, 20s)) << first->Trace();
+
+    ASSERT_EQ(::kill(first->process.Pid(), SIGTERM), 0);
+    ASSERT_TRUE(WaitFor([&] { return first->Traced("TFrmMain::EndProgram"); }, 10s)) << first->Trace();
+    auto second = StartOn(desktop, home, "second");
+    EXPECT_TRUE(WaitFor([&] { return second->Traced("is ending") || !second->process.Running(); }, 20s));
+    EXPECT_TRUE(second->Traced("the running copy is ending; waiting for its end")) << second->Trace();
+    EXPECT_EQ(first->process.Wait(30s), 0);
+    // The second starts once the first has gone, on the folder the first left.
+    EXPECT_TRUE(second->Up("every window is there")) << second->Trace();
+    EXPECT_NE(desktop.Window("Harbek"), 0u);
+    EXPECT_EQ(second->process.Stop(), 0);
+    recorder.Stop();
+}
+
 } // namespace
