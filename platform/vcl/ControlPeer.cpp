@@ -1,6 +1,7 @@
 #include "platform/vcl/ControlPeer.h"
 
 #include "platform/vcl/DcInternal.h"
+#include "platform/vcl/DialogWindows.h"
 #include "platform/vcl/FormsInternal.h"
 #include "platform/vcl/GraphicsQt.h"
 
@@ -194,6 +195,11 @@ bool TPeerWidget::event(QEvent* e) {
             peer->hovered = true;
             Guarded([this] { peer->control->Perform(CM_MOUSEENTER, 0, 0); });
         }
+        break;
+    case QEvent::WinIdChange:
+        // A window made anew (a browser view inside asks for another kind of surface) is a window of
+        // the program again, not one of its own on the desktop.
+        if (isWindow() && internalWinId() != 0) MakeTransientForMainForm(this);
         break;
     case QEvent::Leave:
         if (peer->hovered) {

@@ -86,7 +86,8 @@ public:
     void SetPosition(TPosition value) { position_ = value; }
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle value);
-    // Kept above every window that is not topmost itself (fsStayOnTop, or SetWindowPos HWND_TOPMOST).
+    // Above the program's other windows (fsStayOnTop, or SetWindowPos HWND_TOPMOST): raised over them, and
+    // as every window of the program, over its main window; never above another program's windows.
     bool Topmost() const { return topmost_; }
     void SetTopmost(bool value);
     TWindowState WindowState() const { return windowState_; }
@@ -199,7 +200,10 @@ private:
     void ApplyTransientParent();
     void ApplyOpacity();
     void UpdateWindowGeometry();
-    void PlaceOnFirstShow();
+    // Centred as Position says, on the form's size now; nothing for poDesigned and the like.
+    void PlaceByPosition();
+    // Moved back inside the desktop work area; one larger than the area keeps its top-left corner on it.
+    void KeepOnWorkArea();
     void FrameSize(int& border, int& caption) const;
     void CloseModal();
     void RunDrag(TFormDrag kind, TPoint anchor);
@@ -283,6 +287,10 @@ public:
     HWND Handle();
 
     TNotifyEvent OnHint;
+    // The display went away while Run handled messages (the X server ended, its connection broke): the
+    // process ends right after the handler, with status 0, from inside the toolkit's handling. No window
+    // can be shown and no message handled in it; files can still be written.
+    TNotifyEvent OnDisplayLost;
 
     // Platform-internal.
     void FormCreated(TForm* form);
