@@ -123,14 +123,9 @@ int RunHarbek() {
             Application->MessageBox(StartupLangString(60400), StartupLangString(60401), MB_OK);
             return 1;
         }
-        // Without its display the program cannot show a window or wait for the recorder: what its end
-        // does on files is done, and the folder is left to the next start.
+        // Without its display the program cannot show a window or wait for the recorder.
         Application->OnDisplayLost = [&instance](TObject*) {
-            if (FrmMain != nullptr) {
-                FrmMain->ReleaseRecorderDisk();
-                FrmMain->DeleteFolderTree(FrmMain->ProgramFolder + "Temporary/");
-                FrmMain->SaveSetupIni();
-            }
+            if (FrmMain != nullptr) FrmMain->EndWithoutDisplay();
             instance.Release();
         };
         CreateHarbekWindows(TWindowStart::MainFirst);

@@ -742,6 +742,9 @@ public:
     // The orderly end: stop commands, sockets, sound, the recorder disk, the working files, setup.ini,
     // then the window closes. Runs once, whichever way asks first.
     void EndProgram(TEndRequest request);
+    // The display is gone: what the end does on files, without a window or the recorder. Saved recordings
+    // get their index files; the folder is left to the next start.
+    void EndWithoutDisplay();
     void BtnPowerClick(TObject* sender);
     void BtnCloseClick(TObject* sender);
     // The window manager's close takes the power button's road.
