@@ -183,12 +183,10 @@ void TFrmMain::BtnUpgradeClick(TObject*) {
     SendNetQelMsg(MSG_FM_NETWORK_SYSTEM_UPGRADE, 0, 0, 0, 0, 0, std::string());
 }
 
-void TFrmMain::UpgradeFinished(bool ours) {
+void TFrmMain::UpgradeFinished() {
     // The recorder restarts and drops the link: that is no loss.
     HeartbeatArmed = 0;
     HeartbeatMisses = 0;
-    // A recorder that reports an installation this client did not start only restarts.
-    if (!ours) return;
     FrmUpdateStatus->Close();
     DisplayConnectionStatus(LoadLangString(59833));
     ShowMessageBox(LoadLangString(59873), LoadLangString(59872), 0);

@@ -256,7 +256,9 @@ Recorder:
                              mute        hang: read, answer and send nothing
                              unmute      answer again
                              event4 N    end the client's remote work (event 4, N 1 or 2)
-                             status N    report status N (2 and 3 stop the stream)
+                             status N    answer 109 with status N from now on, and report it
+                                         at once in a reply nobody asked for (2 and 3 stop
+                                         the stream)
                              hold CMD    hold the replies to CMD from now on
                              release CMD send the held replies to CMD (and stop holding)
                              release     send every held reply (and stop holding)
