@@ -55,6 +55,7 @@ void CCommandLink::WaitSent(TActivity serves) {
     const std::int64_t target = queuedBytes_;
     const TWaitEnd end = PumpUntil(
         serves, Activities, [&] { return sentBytes_ >= target || !ConnectionUp(); }, kSendLimitMs);
+    lastSendEnd_ = end;
     if (end == TWaitEnd::TimedOut) Trace("SocketSend", "SocketSend time out");
     if (!ConnectionUp()) {
         sentBytes_ = queuedBytes_;
@@ -84,6 +85,11 @@ int CCommandLink::SocketSend(const void* buffer, int length, TActivity serves) {
 int CCommandLink::SendPacket(const NetMsgPacket& packet) {
     // Counted in the order they reach the wire, held back or not.
     if (packet.Type() == NETMSG && packet.Command() == NETCMD_FILE) ++uploadsAnnounced_;
+    // What the recorder may answer from now on; the client's own acknowledgement asks nothing.
+    if (packet.Type() == NETMSG && packet.Command() != NETCMD_REPLY) {
+        replies_.Asked(packet.Command());
+        if (packet.Command() == NETCMD_FILE_REQUEST) Receiver.Expect(packet.Arg0(), packet.Arg1());
+    }
     if (uploadDue_ > 0) {
         // Never between an upload's announcement and its bytes.
         held_.push_back(packet);
@@ -186,6 +192,8 @@ int CCommandLink::SendCommandAndWait(DWORD command, DWORD arg0, DWORD timeoutMs,
     const TWaitEnd end = PumpUntil(
         serves, Activities,
         [&] {
+            // The reply may be going into a file the recorder announced longer than it is.
+            AbandonOverdueFile();
             replied = replies_.Endings(command) != before;
             // No reply can come over a connection that is gone.
             return replied || !ConnectionUp();
@@ -194,8 +202,6 @@ int CCommandLink::SendCommandAndWait(DWORD command, DWORD arg0, DWORD timeoutMs,
     // No reply over a connection that is not up is no reply in time; Ended is for the activity ending.
     lastWaitEnd_ = !replied && end == TWaitEnd::Done ? TWaitEnd::TimedOut : end;
     if (end == TWaitEnd::Terminated) return 0;
-    // The reply may have gone into a file the recorder announced longer than it is.
-    if (!replied) AbandonOverdueFile();
     SetHeartbeatTimer(true);
     if (!replied) return 0;
     // Other replies may have come in behind this one; the caller reads its own.
@@ -219,9 +225,13 @@ void CCommandLink::ForgetDueUploadReplies() {
 
 // ---- Receiving ----
 
-void CCommandLink::NoteReply(const NetMsgPacket& reply) {
+bool CCommandLink::NoteReply(const NetMsgPacket& reply) {
     const DWORD retcommand = reply.RetCommand();
     const DWORD result = reply.Result();
+    if (!replies_.TakeDue(retcommand)) {
+        Trace("NoteReply", Format("reply to %u, which was not asked: ignored", retcommand));
+        return false;
+    }
     switch (retcommand) {
     case NETCMD_SYSINFO:
         SysInfoResult = static_cast<int>(result);
@@ -255,6 +265,7 @@ void CCommandLink::NoteReply(const NetMsgPacket& reply) {
         ack.SetResult(1);
         SendPacket(ack);
     }
+    return true;
 }
 
 void CCommandLink::ReceiveCommandData(TWSocket* socket, TObject* sender) {
@@ -271,12 +282,23 @@ void CCommandLink::ReceiveCommandData(TWSocket* socket, TObject* sender) {
         switch (unit.Kind) {
         case TReceivedUnit::Packet:
             processed += kNetMsgPacketSize;
-            // A file's time runs from its announcement.
-            if (Receiver.ReceiveMode() == 1 && unit.packet.Command() == NETCMD_FILE)
-                fileAnnouncedAt_ = GetTickCount();
+            if (unit.Skipped > 0)
+                Trace("CliSocketDataAvailable", Format("%llu bytes out of step dropped",
+                                                       static_cast<unsigned long long>(unit.Skipped)));
+            if (Receiver.ReceiveMode() == 1 && unit.packet.Command() == NETCMD_FILE) {
+                // A file's time runs from its announcement.
+                fileAnnouncedAt_ = fileBytesAt_ = GetTickCount();
+                if (unit.Unasked) {
+                    Trace("CliSocketDataAvailable",
+                          Format("file kind %u of %u bytes not asked for: read past", unit.FileKind,
+                                 unit.packet.Arg0()));
+                    break;
+                }
+            }
             ExecuteMsgCommands(sender, unit.packet);
             break;
         case TReceivedUnit::FileProgress:
+            fileBytesAt_ = GetTickCount();
             FileProgress(unit);
             break;
         case TReceivedUnit::FileDone:
@@ -286,11 +308,18 @@ void CCommandLink::ReceiveCommandData(TWSocket* socket, TObject* sender) {
     }
     CmdReadSize = Receiver.ReadSize();
     Trace("CliSocketDataAvailable", Format("bytes_received:%d, bytes_processed:%zu", n, processed));
+    if (Receiver.OutOfStep() > kOutOfStepLimitBytes && !outOfStepTold_) {
+        outOfStepTold_ = true;
+        Trace("CliSocketDataAvailable", "out of step for good");
+        LinkOutOfStep(Receiver.OutOfStep());
+    }
 }
 
 void CCommandLink::NoteFileDone(const TReceivedUnit& unit) {
     Trace("CliSocketDataAvailable",
           Format("Finished Receiving File %llu", static_cast<unsigned long long>(unit.Received)));
+    // Nobody waits for it, and nothing of it was kept.
+    if (unit.Unasked) return;
     if (unit.Stored) {
         FileReceived = 1;
         FileReceiveFailed = 0;
@@ -304,20 +333,27 @@ void CCommandLink::NoteFileDone(const TReceivedUnit& unit) {
 }
 
 bool CCommandLink::AbandonFile() {
+    return GiveUpFile(false);
+}
+
+bool CCommandLink::GiveUpFile(bool overdue) {
     TReceivedUnit unit;
     if (!Receiver.AbandonFile(unit)) return false;
     CmdReadSize = Receiver.ReadSize();
     Trace("AbandonFile",
           Format("file kind %u: %llu of %llu bytes came", unit.FileKind,
                  static_cast<unsigned long long>(unit.Received), static_cast<unsigned long long>(unit.Size)));
-    FileAbandoned(unit);
+    if (!unit.Unasked) FileAbandoned(unit, overdue);
     return true;
 }
 
 void CCommandLink::AbandonOverdueFile() {
     if (Receiver.ReceiveMode() != 1) return;
-    const DWORD limit = Receiver.ShowDownloadGauge() ? kDatabaseLimitMs : kFileLimitMs;
-    if (TickDistance(fileAnnouncedAt_, GetTickCount()) > limit) AbandonFile();
+    const DWORD now = GetTickCount();
+    // A recorder database may take minutes, as long as its bytes keep coming.
+    const bool stalled = TickDistance(fileBytesAt_, now) > kFileStallMs;
+    const bool late = !Receiver.ShowDownloadGauge() && TickDistance(fileAnnouncedAt_, now) > kFileLimitMs;
+    if (stalled || late) GiveUpFile(true);
 }
 
 void CCommandLink::ResetLink() {
@@ -328,6 +364,8 @@ void CCommandLink::ResetLink() {
     PendingSendBytes = 0;
     uploadDue_ = 0;
     held_.clear();
+    outOfStepTold_ = false;
     // Replies owed on the connection that ended never come on the next.
+    replies_.ForgetDue();
     ForgetDueUploadReplies();
 }

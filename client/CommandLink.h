@@ -24,6 +24,11 @@ inline constexpr DWORD kReplyLimitMs = 5000;
 inline constexpr DWORD kDatabaseLimitMs = 300000;
 // A file other than a recorder database comes whole within this time of its announcement, or not at all.
 inline constexpr DWORD kFileLimitMs = 10000;
+// A file whose bytes stop for as long as a whole setup file may take has been announced longer than it
+// is sent; a recorder database may take minutes, but not pause that long.
+inline constexpr DWORD kFileStallMs = kFileLimitMs;
+// Bytes dropped without a packet found again, past which the recorder is not taken to regain its step.
+inline constexpr std::uint64_t kOutOfStepLimitBytes = 1u << 20;
 
 // The four argument words of a command packet by name; which is which differs between callers, the
 // places on the wire never do.
@@ -51,6 +56,9 @@ public:
     // the link, or the work named, and ends with it (the bytes stay queued). Returns what the socket's
     // Send returned; -1 at once when the connection is not up.
     int SocketSend(const void* buffer, int length, TActivity serves = TActivity::Link);
+    // How the last send's wait ended: TimedOut when the socket had not taken its bytes within the limit
+    // (the recorder reads no more).
+    TWaitEnd LastSendEnd() const { return lastSendEnd_; }
     void CliSocketSendData(TObject* sender, int count);
     void CliSocketDataSent(TObject* sender, WORD error);
 
@@ -70,6 +78,8 @@ public:
 
     // ---- Waiting for replies ----
     // 0 = no reply yet; else the value of the last reply (its result; 1 for 119, 122 and a finished file).
+    // Only replies to requests sent on this connection and not yet answered count: the others are the
+    // recorder's mistakes and change nothing.
     int ReplySlot = 0;
     // Sends the command (two arguments when arg1 is not 0) and pumps until a reply naming it arrives with
     // a value other than 0 (1; the value is then in ReplySlot) or the limit passes (0). The application
@@ -116,14 +126,18 @@ public:
     // One read from the socket into the receiver's queue, then every complete unit in order.
     void ReceiveCommandData(TWSocket* socket, TObject* sender);
     // The part of acting on a reply that needs no window: slot, reply fields, the file request's
-    // acknowledgement.
-    void NoteReply(const NetMsgPacket& reply);
+    // acknowledgement. False for a reply to nothing asked: it is ignored, and so must its caller.
+    bool NoteReply(const NetMsgPacket& reply);
     // A new connection or the end of one: nothing queued, no file half-received, no packet held back.
     void ResetLink();
     // Gives up the file being received, which did not come whole in time: the recorder announced more
     // than it sent, and what it sends next is read as packets again instead of as the file's bytes.
     // FileAbandoned says which file; false when none was being received.
     bool AbandonFile();
+    // Gives up the file being received once its bytes have stopped for kFileStallMs, or, for a file
+    // other than a recorder database, kFileLimitMs after its announcement. Called with every read, every
+    // turn of a reply's wait and every second of the heartbeat's timer.
+    void AbandonOverdueFile();
 
 protected:
     // The command connection.
@@ -135,17 +149,21 @@ protected:
     virtual void ExecuteMsgCommands(TObject* sender, const NetMsgPacket& packet) = 0;
     virtual void FileProgress(const TReceivedUnit&) {}
     virtual void FileFinished(const TReceivedUnit&) {}
-    virtual void FileAbandoned(const TReceivedUnit&) {}
+    // `overdue`: the link gave it up itself (AbandonOverdueFile), not its requester.
+    virtual void FileAbandoned(const TReceivedUnit&, bool /*overdue*/) {}
+    // More than kOutOfStepLimitBytes have been dropped without a packet: the link cannot be read any
+    // more. Called once per connection.
+    virtual void LinkOutOfStep(std::uint64_t /*dropped*/) {}
 
 private:
     TWaitEnd lastWaitEnd_ = TWaitEnd::Done;
+    TWaitEnd lastSendEnd_ = TWaitEnd::Done;
     int SendPacket(const NetMsgPacket& packet);
     int SendNow(const void* buffer, int length);
     void WaitSent(TActivity serves = TActivity::Link);
     bool ConnectionUp() const;
     void NoteFileDone(const TReceivedUnit& unit);
-    // The file being received is past its time (kFileLimitMs, a database kDatabaseLimitMs) and is given up.
-    void AbandonOverdueFile();
+    bool GiveUpFile(bool overdue);
 
     CReplyBook replies_;
     // Bytes handed to the socket and bytes it reported sent, since the link was reset.
@@ -155,6 +173,8 @@ private:
     std::int64_t uploadDue_ = 0;
     std::uint64_t uploadsAnnounced_ = 0;
     std::deque<NetMsgPacket> held_;
-    // When the file being received was announced.
+    // When the file being received was announced, and when its last bytes came.
     DWORD fileAnnouncedAt_ = 0;
+    DWORD fileBytesAt_ = 0;
+    bool outOfStepTold_ = false;
 };

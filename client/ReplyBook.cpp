@@ -24,6 +24,22 @@ std::optional<int> ReplySlotValue(DWORD retcommand, DWORD result) {
     }
 }
 
+void CReplyBook::Asked(DWORD command) {
+    ++entries_[command].due;
+}
+
+bool CReplyBook::TakeDue(DWORD command) {
+    const auto it = entries_.find(command);
+    if (it == entries_.end() || it->second.due == 0) return false;
+    --it->second.due;
+    return true;
+}
+
+void CReplyBook::ForgetDue() {
+    for (auto& [command, entry] : entries_)
+        entry.due = 0;
+}
+
 void CReplyBook::Record(DWORD command, int value) {
     Entry& e = entries_[command];
     e.value = value;

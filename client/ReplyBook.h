@@ -1,6 +1,8 @@
 // Which replies end which waits. Every reply names the command it answers (its retcommand); a wait
 // for one command ends only on a reply naming that command, so a late reply to an earlier request can
-// never end a newer wait for something else. A reply whose value is 0 ends no wait.
+// never end a newer wait for something else. A reply whose value is 0 ends no wait. A reply counts only
+// while a request of its command is due an answer on this connection: one nobody asked for is not an
+// answer at all.
 #pragma once
 
 #include "formats/NetPacket.h"
@@ -15,6 +17,12 @@ std::optional<int> ReplySlotValue(DWORD retcommand, DWORD result);
 
 class CReplyBook {
 public:
+    // A request of `command` went out: one more reply to it is due.
+    void Asked(DWORD command);
+    // A reply to `command` came: true when one was due (it is then one fewer), false when none was.
+    bool TakeDue(DWORD command);
+    // The connection ended: the replies due on it never come.
+    void ForgetDue();
     // A reply to `command` with this slot value arrived.
     void Record(DWORD command, int value);
     // Counts the replies to `command` that could end a wait (value not 0).
@@ -28,6 +36,7 @@ public:
 
 private:
     struct Entry {
+        std::uint64_t due = 0;
         std::uint64_t endings = 0;
         std::uint64_t count = 0;
         int value = 0;

@@ -53,6 +53,8 @@ inline constexpr UINT kMsgJoinMulticast = WM_APP + 3;
 inline constexpr UINT kMsgLoginAccepted = WM_APP + 4;
 // The recorder would not install the image (wParam: its error code).
 inline constexpr UINT kMsgUpgradeRefused = WM_APP + 5;
+// The command connection has lost its step for good.
+inline constexpr UINT kMsgLinkUnreadable = WM_APP + 6;
 
 // CurrentMode values.
 inline constexpr int kModeLocal = 1;
@@ -544,6 +546,10 @@ public:
     // ---- Files from the recorder ----
     // Text: the file (%s) did not come whole from the recorder.
     static constexpr int kFileNotWhole = 60700;
+    // Text: the recording database did not come whole.
+    static constexpr int kDbNotWhole = 61000;
+    // Text: what the recorder sends cannot be read, the connection is closed.
+    static constexpr int kLinkUnreadable = 61001;
 
     // ---- Setup download ----
     void BtnSetupClick(TObject* sender);
@@ -588,8 +594,8 @@ public:
     void BtnUpgradeClick(TObject* sender);
     // count times: sleep 100 ms, then handle what is pending.
     void PumpDelay(int count);
-    // `ours`: the installation was this client's.
-    void UpgradeFinished(bool ours);
+    // The recorder reports this client's installation finished.
+    void UpgradeFinished();
     void UpgradeRefused(DWORD errcode);
 
     // ---- Debug buttons ----
@@ -760,7 +766,8 @@ protected:
     void ExecuteMsgCommands(TObject* sender, const NetMsgPacket& packet) override;
     void FileProgress(const TReceivedUnit& unit) override;
     void FileFinished(const TReceivedUnit& unit) override;
-    void FileAbandoned(const TReceivedUnit& unit) override;
+    void FileAbandoned(const TReceivedUnit& unit, bool overdue) override;
+    void LinkOutOfStep(std::uint64_t dropped) override;
 
 private:
     static const TFormBindings& Bindings();
@@ -806,6 +813,8 @@ private:
     void CloseWait();
     void DisarmHeartbeat();
     void CloseLinkSockets();
+    // Ends a connection that has lost its step for good, and says why.
+    void EndUnreadableLink();
     void AddDebugLine(const char* prefix, DWORD command);
     void EnableModeTabs(bool on);
     void ClearSearchTimeLabels();

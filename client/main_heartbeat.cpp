@@ -1,5 +1,5 @@
-// The heartbeat that keeps the link alive, and what every end of remote work puts back: the child
-// windows hidden.
+// The heartbeat that keeps the link alive, the watch on a file that stops coming, and what every end of
+// remote work puts back: the child windows hidden.
 #include "client/main.h"
 
 #include "net/WSocket.h"
@@ -30,6 +30,8 @@ void TFrmMain::SetHeartbeatTimer(bool enabled) {
 }
 
 void TFrmMain::TimerHeartBeatTimer(TObject*) {
+    // A file whose bytes have stopped is given up between reads too: a wait for it ends, told.
+    AbandonOverdueFile();
     if (!HeartbeatTicks.Due(HeartbeatArmed != 0)) return;
     if (SendCommandAndWait(NETCMD_HEARTBEAT, 0, kReplyLimitMs) != 0) return;
     // The link went meanwhile, or a way out began: its own road tells the user.

@@ -21,6 +21,7 @@
 #include "platform/core/StrUtils.h"
 #include "platform/core/SysTime.h"
 #include "platform/core/Threads.h"
+#include "platform/vcl/WinUser.h"
 
 #include <cstdlib>
 
@@ -76,6 +77,23 @@ void TFrmMain::CloseLinkSockets() {
     Activities.End(TActivity::Link);
     AVDataCliSocket->Close();
     CliSocket->Close();
+}
+
+void TFrmMain::EndUnreadableLink() {
+    // Closed meanwhile: its closing has been told.
+    if (CliSocket->State() != wsConnected) return;
+    // A way out under way owns the window; this one follows it.
+    if (Activities.Ending()) {
+        PostMessage(Handle(), kMsgLinkUnreadable, 0, 0);
+        return;
+    }
+    Trace("EndUnreadableLink", "the recorder's data cannot be read");
+    // Unarmed first: the closing on the way is not reported as a loss.
+    DisarmHeartbeat();
+    EndActivities(TWayOut::CommandLinkLost);
+    SetControlsEnabled(true);
+    SetEnabled(true);
+    ShowMessageBox(LoadLangString(kLinkUnreadable), LoadLangString(59878), 0);
 }
 
 // ---- Connect and log in ----

@@ -84,8 +84,8 @@ void TFrmMain::ExecuteMsgCommands(TObject*, const NetMsgPacket& packet) {
 
 void TFrmMain::ExecuteReply(const NetMsgPacket& reply) {
     // Slot, reply fields and the file request's acknowledgement; the acknowledgement pumps, so
-    // whatever follows may be handled before the rest of this.
-    NoteReply(reply);
+    // whatever follows may be handled before the rest of this. A reply to nothing asked changes nothing.
+    if (!NoteReply(reply)) return;
     switch (reply.RetCommand()) {
     case NETCMD_PASSWORD:
         PasswordAnswered = 1;
@@ -222,6 +222,14 @@ void TFrmMain::ShowDiskError(DWORD detail) {
 void TFrmMain::ExecuteDeviceMessage(const NetMsgPacket& message) {
     Trace("ExecuteMsgCommands", Format("Type:QELMSG msgid(%u) ret:%u errcode:%u", message.MsgId(),
                                        message.MsgRet(), message.ErrCode()));
+    // What the recorder says of an installation counts only while this client's upgrade runs.
+    const bool upgradeMessage =
+        (message.MsgId() == MSG_REPLY && message.MsgRet() == MSG_FM_NETWORK_SYSTEM_UPGRADE) ||
+        message.MsgId() == MSG_FM_UPGRADE_PROGRESS;
+    if (upgradeMessage && !UpgradeRunning()) {
+        Trace("ExecuteMsgCommands", "no upgrade runs: ignored");
+        return;
+    }
     if (message.MsgId() == MSG_REPLY) {
         if (message.MsgRet() == MSG_FM_NETWORK_SYSTEM_UPGRADE) {
             if (message.ErrCode() == 0)
@@ -230,9 +238,8 @@ void TFrmMain::ExecuteDeviceMessage(const NetMsgPacket& message) {
                 // Over now: the recorder's restart may close the link before the message is handled,
                 // and that is no loss.
                 HeartbeatArmed = 0;
-                const bool ours = UpgradeRunning();
                 Activities.End(TActivity::Upgrade);
-                PostMessage(Handle(), kMsgUpgradeFinished, ours ? 1 : 0, 0);
+                PostMessage(Handle(), kMsgUpgradeFinished, 0, 0);
             } else {
                 PostMessage(Handle(), kMsgUpgradeRefused, message.ErrCode(), 0);
             }
@@ -271,8 +278,19 @@ void TFrmMain::FileFinished(const TReceivedUnit& unit) {
     frmDownload->Hide();
 }
 
-void TFrmMain::FileAbandoned(const TReceivedUnit& unit) {
+void TFrmMain::FileAbandoned(const TReceivedUnit& unit, bool overdue) {
     DisplayConnectionStatus(Format(LoadLangString(kFileNotWhole).c_str(), AnnouncedFileName(unit).c_str()));
+    // The search tab's download waits for this file while its bytes have stopped: it ends here, told,
+    // and its waits end quietly.
+    if (!overdue || !unit.Gauge || !Activities.Running(TActivity::SearchDownload)) return;
+    Activities.End(TActivity::SearchDownload);
+    FailDbRequest(kDbNotWhole, "FAILED:");
+}
+
+void TFrmMain::LinkOutOfStep(std::uint64_t dropped) {
+    Trace("LinkOutOfStep", Format("%llu bytes without a packet", static_cast<unsigned long long>(dropped)));
+    // Not inside the socket's own event: the connection is closed from the message queue.
+    PostMessage(Handle(), kMsgLinkUnreadable, 0, 0);
 }
 
 void TFrmMain::Dispatch(TMessage& message) {
@@ -280,7 +298,10 @@ void TFrmMain::Dispatch(TMessage& message) {
     case WM_USER:
         break;
     case kMsgUpgradeFinished:
-        UpgradeFinished(message.WParam != 0);
+        UpgradeFinished();
+        break;
+    case kMsgLinkUnreadable:
+        EndUnreadableLink();
         break;
     case kMsgUpgradeRefused:
         UpgradeRefused(static_cast<DWORD>(message.WParam));

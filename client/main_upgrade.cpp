@@ -30,6 +30,9 @@ constexpr DWORD kUpgradeBlockBytes = 4096;
 constexpr const char* kImageFilter = "System Image|*.BIN;*.TAR";
 // The recorder gets a moment with the image before it is asked to install it.
 constexpr int kInstallDelaySteps = 5;
+// Texts: the recorder did not answer the check; it stopped taking the image.
+constexpr int kCheckUnanswered = 61002;
+constexpr int kImageNotTaken = 61003;
 
 std::string BaseName(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
@@ -48,18 +51,28 @@ void TFrmMain::BtnUpgradeClick(TObject*) {
         ShowMessageBox(LoadLangString(59869), LoadLangString(59872), 0);
         return;
     }
+    // Replacing the recorder's software is the administrator's, as its setup is.
+    if (PasswordLevel() != 1) {
+        ShowMessageBox(LoadLangString(59882), LoadLangString(59872), 0);
+        return;
+    }
+    // No answer to the check: the upgrade is not started, and the user hears it.
+    auto unanswered = [this](DWORD command) {
+        EnableModeTabs(false);
+        SetEnabled(true);
+        AddDebugLine("TIME OUT:", command);
+        // A link that went meanwhile has been told by its closing.
+        if (LastWaitEnd() == TWaitEnd::TimedOut && CliSocket->State() == wsConnected)
+            ShowMessageBox(LoadLangString(kCheckUnanswered), LoadLangString(59872), 0);
+    };
     if (LoginOption == 1) {
         if (SendCommandAndWait(NETCMD_SYSINFO, 3, kReplyLimitMs) == 0) {
-            EnableModeTabs(false);
-            SetEnabled(true);
-            AddDebugLine("TIME OUT:", NETCMD_SYSINFO);
+            unanswered(NETCMD_SYSINFO);
             return;
         }
         if (ReplySlot == 2) {
             if (SendCommandAndWait(NETCMD_STATUS, 0, kReplyLimitMs) == 0) {
-                EnableModeTabs(false);
-                SetEnabled(true);
-                AddDebugLine("TIME OUT:", NETCMD_STATUS);
+                unanswered(NETCMD_STATUS);
                 return;
             }
             if (ReplySlot == 1) {
@@ -139,6 +152,18 @@ void TFrmMain::BtnUpgradeClick(TObject*) {
             linkLost = true;
             break;
         }
+        if (LastSendEnd() == TWaitEnd::TimedOut) {
+            // The block is still not taken after the send's limit: the recorder has stopped reading.
+            // What it already holds of the image is of no use, and what is queued cannot be called back.
+            Trace("BtnUpgradeClick", Format("the recorder stopped taking the image at %lld bytes",
+                                            static_cast<long long>(total)));
+            Activities.End(TActivity::Upgrade);
+            FrmUpdateStatus->Close();
+            HeartbeatArmed = 0;
+            CloseLinkSockets();
+            ShowMessageBox(LoadLangString(kImageNotTaken), LoadLangString(59872), 0);
+            return;
+        }
         total += sent;
         if (sent < read) Trace("BtnUpgradeClick", Format("Error: only %d/%d bytes sent!", sent, read));
         FrmUpdateStatus->ProgressTransfer->SetCurrentLevel(static_cast<int>(total));
@@ -183,12 +208,10 @@ void TFrmMain::BtnUpgradeClick(TObject*) {
     SendNetQelMsg(MSG_FM_NETWORK_SYSTEM_UPGRADE, 0, 0, 0, 0, 0, std::string());
 }
 
-void TFrmMain::UpgradeFinished(bool ours) {
+void TFrmMain::UpgradeFinished() {
     // The recorder restarts and drops the link: that is no loss.
     HeartbeatArmed = 0;
     HeartbeatMisses = 0;
-    // A recorder that reports an installation this client did not start only restarts.
-    if (!ours) return;
     FrmUpdateStatus->Close();
     DisplayConnectionStatus(LoadLangString(59833));
     ShowMessageBox(LoadLangString(59873), LoadLangString(59872), 0);

@@ -1,14 +1,36 @@
 #include "formats/CommandReceiver.h"
 
+#include "formats/ByteOrder.h"
 #include "platform/core/Debug.h"
 #include "platform/core/StrUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+// Where the word 1 and the magic of a packet lie, and their bytes: a packet begins 2 bytes before them.
+constexpr std::size_t kStepOffset = 2;
+constexpr std::size_t kStepSize = kNetMsgHeaderSize - kStepOffset;
+
+std::array<BYTE, kStepSize> StepBytes() {
+    std::array<BYTE, kStepSize> step{};
+    PutU16(step.data(), 1);
+    PutU32(step.data() + 2, kNetMsgMagic);
+    return step;
+}
+
+// The disk names the file of a recorder database only.
+std::pair<DWORD, DWORD> FileKey(DWORD kind, DWORD disk) {
+    return {kind, kind == QELFILE_DATABASE ? disk : 0};
+}
+
+} // namespace
 
 CCommandReceiver::~CCommandReceiver() {
     DropPartialFile();
@@ -40,6 +62,27 @@ int CCommandReceiver::ReadSize() const {
     return static_cast<int>(std::min<std::uint64_t>(rest, kReadSize));
 }
 
+void CCommandReceiver::Expect(DWORD kind, DWORD disk) {
+    ++expected_[FileKey(kind, disk)];
+}
+
+bool CCommandReceiver::FindStep() {
+    static const std::array<BYTE, kStepSize> step = StepBytes();
+    while (Queued() >= kNetMsgHeaderSize) {
+        const BYTE* begin = queue_.data() + head_;
+        const BYTE* end = queue_.data() + queue_.size();
+        if (StartsNetPacket(begin)) return true;
+        // The next packet's words past the first byte; without them, the last 7 bytes may still begin
+        // one whose rest is to come.
+        const BYTE* found = std::search(begin + 1 + kStepOffset, end, step.begin(), step.end());
+        const std::size_t drop = found != end ? static_cast<std::size_t>(found - kStepOffset - begin)
+                                              : Queued() - (kNetMsgHeaderSize - 1);
+        Consume(drop);
+        skipped_ += drop;
+    }
+    return false;
+}
+
 bool CCommandReceiver::Next(TReceivedUnit& unit) {
     if (fileMode_) {
         if (emptyFileDue_) {
@@ -60,11 +103,13 @@ bool CCommandReceiver::Next(TReceivedUnit& unit) {
             FillFileUnit(unit, TReceivedUnit::FileProgress);
         return true;
     }
-    if (Queued() < kNetMsgPacketSize) return false;
+    if (!FindStep() || Queued() < kNetMsgPacketSize) return false;
     unit = TReceivedUnit{};
     unit.Kind = TReceivedUnit::Packet;
     std::memcpy(unit.packet.bytes.data(), queue_.data() + head_, kNetMsgPacketSize);
     Consume(kNetMsgPacketSize);
+    unit.Skipped = skipped_;
+    skipped_ = 0;
     // The announcement decides how the bytes behind it are read, so it takes effect here, before
     // anyone acts on it.
     if (unit.packet.Type() == NETMSG && unit.packet.Command() == NETCMD_FILE) {
@@ -74,6 +119,7 @@ bool CCommandReceiver::Next(TReceivedUnit& unit) {
         unit.Size = fileSize_;
         unit.Gauge = gauge_;
         unit.Path = path_;
+        unit.Unasked = unasked_;
     }
     return true;
 }
@@ -84,13 +130,17 @@ void CCommandReceiver::BeginFile(const NetMsgPacket& announcement) {
     fileSize_ = announcement.Arg0();
     fileReceived_ = 0;
     fileKind_ = announcement.Arg1();
-    disk_ = fileKind_ == QELFILE_DATABASE ? announcement.Arg2() : 0;
-    gauge_ = fileKind_ == QELFILE_DATABASE;
+    disk_ = FileKey(fileKind_, announcement.Arg2()).second;
     writeFailed_ = false;
     failure_.clear();
-    const std::string name = QelFileName(fileKind_, disk_);
-    path_ = name.empty() ? std::string() : folder_ + name;
     emptyFileDue_ = fileSize_ == 0;
+    // A file nobody asked for replaces nothing of the client's.
+    const auto asked = expected_.find(FileKey(fileKind_, disk_));
+    unasked_ = asked == expected_.end();
+    if (!unasked_ && --asked->second == 0) expected_.erase(asked);
+    gauge_ = fileKind_ == QELFILE_DATABASE && !unasked_;
+    const std::string name = unasked_ ? std::string() : QelFileName(fileKind_, disk_);
+    path_ = name.empty() ? std::string() : folder_ + name;
     if (path_.empty()) return;
     const std::string partial = PartialName(path_);
     fd_ = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
@@ -128,6 +178,7 @@ void CCommandReceiver::FillFileUnit(TReceivedUnit& unit, TReceivedUnit::TKind ki
     unit.Received = fileReceived_;
     unit.Gauge = gauge_;
     unit.Path = path_;
+    unit.Unasked = unasked_;
 }
 
 void CCommandReceiver::FinishFile(TReceivedUnit& unit) {
@@ -151,6 +202,7 @@ void CCommandReceiver::FinishFile(TReceivedUnit& unit) {
     fileMode_ = false;
     emptyFileDue_ = false;
     gauge_ = false;
+    unasked_ = false;
     fileSize_ = 0;
     fileReceived_ = 0;
     path_.clear();
@@ -176,6 +228,7 @@ void CCommandReceiver::EndFile() {
     fileMode_ = false;
     emptyFileDue_ = false;
     gauge_ = false;
+    unasked_ = false;
     writeFailed_ = false;
     failure_.clear();
     fileSize_ = 0;
@@ -187,6 +240,8 @@ void CCommandReceiver::Reset() {
     EndFile();
     queue_.clear();
     head_ = 0;
+    skipped_ = 0;
+    expected_.clear();
     fileKind_ = 0;
     disk_ = 0;
 }

@@ -1,14 +1,18 @@
 // What arrives on the command connection, cut into units in arrival order: 112-byte packets, and after a
 // file announcement (command 104) exactly the announced number of raw file bytes, stored in the
-// program folder under the kind's name. Input is one byte queue: a read adds to its back, and units are
-// taken from its front one at a time, each removed before it is acted on, so a handler that pumps
-// messages (and so reads again) can never see newer bytes before older ones.
+// program folder under the kind's name when that file was asked for. Input is one byte queue: a read
+// adds to its back, and units are taken from its front one at a time, each removed before it is acted
+// on, so a handler that pumps messages (and so reads again) can never see newer bytes before older ones.
+// Bytes that begin no packet (a wrong magic, junk between packets) are dropped up to the next place
+// where a packet begins, so a recorder that loses its step once is read in step again from there.
 #pragma once
 
 #include "formats/NetPacket.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TReceivedUnit {
@@ -24,10 +28,13 @@ struct TReceivedUnit {
     DWORD Disk = 0;
     std::uint64_t Size = 0;
     std::uint64_t Received = 0;
-    bool Gauge = false;  // a recorder database: the download gauge follows it
-    bool Stored = false; // FileDone: the file is complete under its final name
-    std::string Path;    // final path; empty when the kind names no file
-    std::string Failure; // FileDone without Stored: why, in the system's words
+    bool Gauge = false;   // a recorder database: the download gauge follows it
+    bool Stored = false;  // FileDone: the file is complete under its final name
+    std::string Path;     // final path; empty when the kind names no file or nobody asked for it
+    std::string Failure;  // FileDone without Stored: why, in the system's words
+    bool Unasked = false; // a file nobody asked for: its bytes are read past, never stored
+    // Packet: the bytes dropped before it because they began no packet.
+    std::uint64_t Skipped = 0;
 };
 
 class CCommandReceiver {
@@ -42,11 +49,15 @@ public:
     // Where received files go (ends with '/').
     void SetFolder(const std::string& folder) { folder_ = folder; }
     const std::string& Folder() const { return folder_; }
+    // A file of this kind (and disk, for a recorder database) was asked for: its next announcement is
+    // stored. A file announced without being asked for is read past and dropped.
+    void Expect(DWORD kind, DWORD disk);
 
     void Append(const BYTE* data, std::size_t length);
     // Takes the next complete unit off the front; false when none is complete yet.
     bool Next(TReceivedUnit& unit);
-    // The connection is gone or a new one starts: forgets queued bytes, closes and deletes a partial file.
+    // The connection is gone or a new one starts: forgets queued bytes and the files asked for, closes
+    // and deletes a partial file.
     void Reset();
     // Gives up the file being received (it will not come whole in time): its partial file is deleted and
     // the bytes from here on are read as packets again. `unit` says what was announced and how much
@@ -61,11 +72,16 @@ public:
     std::uint64_t RecvFileReceived() const { return fileReceived_; }
     bool ShowDownloadGauge() const { return fileMode_ && gauge_; }
     std::size_t Queued() const { return queue_.size() - head_; }
+    // Bytes dropped since the last packet because they began none: the stream is out of step by that
+    // much and has not found a packet again yet.
+    std::uint64_t OutOfStep() const { return skipped_; }
 
     // The name a file is written under until its last byte is in.
     static std::string PartialName(const std::string& path) { return path + ".part"; }
 
 private:
+    // Drops bytes from the front until they begin a packet; false while too few are queued to tell.
+    bool FindStep();
     void BeginFile(const NetMsgPacket& announcement);
     void WriteFileBytes(const BYTE* data, std::size_t length);
     void FinishFile(TReceivedUnit& unit);
@@ -78,6 +94,9 @@ private:
     std::string folder_;
     std::vector<BYTE> queue_;
     std::size_t head_ = 0;
+    std::uint64_t skipped_ = 0;
+    // Files asked for and not yet announced, by kind and disk.
+    std::map<std::pair<DWORD, DWORD>, unsigned> expected_;
 
     bool fileMode_ = false;
     bool emptyFileDue_ = false; // a size-0 announcement completes with the next unit
@@ -86,6 +105,7 @@ private:
     DWORD fileKind_ = 0;
     DWORD disk_ = 0;
     bool gauge_ = false;
+    bool unasked_ = false;
     bool writeFailed_ = false;
     std::string failure_; // why the file cannot be stored, once it is known
     std::string path_;

@@ -146,13 +146,19 @@ NetMsgPacket MakeQelMsg(DWORD msgid, DWORD ret, DWORD errcode, const std::array<
     return pkt;
 }
 
+bool StartsNetPacket(const BYTE* bytes) {
+    return GetU16(bytes + 2) == 1 && GetU32(bytes + 4) == kNetMsgMagic;
+}
+
 NetMsgPacket DecodeNetPacket(const BYTE* data, std::size_t length) {
     NetMsgPacket pkt = NetMsgPacket::FromBytes(data, length);
     if (pkt.Type() != NETMSG && pkt.Type() != QELMSG)
         throw EQelFormatError(Format("packet type %u", unsigned(pkt.Type())));
-    if (pkt.Version() != 1) throw EQelFormatError(Format("packet word at 2 is %u", unsigned(pkt.Version())));
-    if (pkt.Magic() != kNetMsgMagic)
+    if (!StartsNetPacket(pkt.bytes.data())) {
+        if (pkt.Version() != 1)
+            throw EQelFormatError(Format("packet word at 2 is %u", unsigned(pkt.Version())));
         throw EQelFormatError(Format("packet magic 0x%08X", unsigned(pkt.Magic())));
+    }
     return pkt;
 }
 

@@ -144,6 +144,12 @@ NetMsgPacket MakeDeviceEvent(DWORD kind, DWORD detail);
 NetMsgPacket MakeQelMsg(DWORD msgid, DWORD ret, DWORD errcode, const std::array<DWORD, 5>& params = {},
                         std::string_view text = {});
 
+// The first bytes of every packet: its type, the word 1 at offset 2 and the magic at 4.
+inline constexpr std::size_t kNetMsgHeaderSize = 8;
+// The 8 bytes at `bytes` begin a packet: the word 1 at offset 2 and the magic. Its type is not looked
+// at: a packet of an unknown type is still a packet, and the stream is still in step.
+bool StartsNetPacket(const BYTE* bytes);
+
 // Parses a packet and checks the words every packet carries: type 16 or 17, the word 1 at offset 2 and
 // the magic. Raises EQelFormatError otherwise.
 NetMsgPacket DecodeNetPacket(const BYTE* data, std::size_t length);

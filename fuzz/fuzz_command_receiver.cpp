@@ -1,7 +1,8 @@
 // The command connection's byte stream through its receiver: packets, file announcements and the raw
-// file bytes behind them. The same bytes go in once as a socket gives them (reads of at most what the
-// receiver asks for, cut again at a size the first byte chooses) and once all at once: both must give
-// the same packets and the same stored files, and no partial file may outlive its connection.
+// file bytes behind them, junk between them. The same bytes go in once as a socket gives them (reads of
+// at most what the receiver asks for, cut again at a size the first byte chooses) and once all at once:
+// both must give the same packets, drop the same junk and store the same files, no packet handed on may
+// begin out of step, and no partial file may outlive its connection.
 #include "formats/CommandReceiver.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -15,10 +16,14 @@
 namespace {
 
 std::string Describe(const TReceivedUnit& unit) {
-    if (unit.Kind == TReceivedUnit::Packet)
-        return "packet " + std::string(unit.packet.bytes.begin(), unit.packet.bytes.end());
+    if (unit.Kind == TReceivedUnit::Packet) {
+        if (!StartsNetPacket(unit.packet.bytes.data())) fuzz::Fail("a packet out of step handed on");
+        return "packet after " + std::to_string(unit.Skipped) + " " +
+               std::string(unit.packet.bytes.begin(), unit.packet.bytes.end());
+    }
     std::string text = "file " + std::to_string(unit.FileKind) + " " + std::to_string(unit.Disk) + " " +
-                       std::to_string(unit.Size) + " " + unit.Path;
+                       std::to_string(unit.Size) + " " + unit.Path + (unit.Unasked ? " unasked" : "");
+    if (unit.Unasked && (unit.Stored || !unit.Path.empty())) fuzz::Fail("a file nobody asked for kept");
     if (unit.Stored) {
         const std::string bytes = fuzz::ReadBytes(unit.Path);
         if (bytes.size() != unit.Size) fuzz::Fail("a stored file is not of its announced size");
@@ -58,7 +63,18 @@ void Finish(CCommandReceiver& receiver, const std::string& folder) {
         if (fuzz::Exists(CCommandReceiver::PartialName(folder + name))) fuzz::Fail("a partial file stayed");
         std::remove((folder + name).c_str());
     }
-    if (receiver.Queued() != 0 || receiver.ReceiveMode() != 0) fuzz::Fail("reset kept state");
+    if (receiver.Queued() != 0 || receiver.ReceiveMode() != 0 || receiver.OutOfStep() != 0)
+        fuzz::Fail("reset kept state");
+}
+
+// A few of every file the client asks for; announcements past them are not asked for.
+void ExpectFiles(CCommandReceiver& receiver) {
+    for (int round = 0; round < 3; ++round) {
+        for (DWORD kind : {QELFILE_CONFIG, QELFILE_SCHEDULE, QELFILE_LOGLIST, QELFILE_HOLIDAY, QELFILE_INFO})
+            receiver.Expect(kind, 0);
+        for (DWORD disk : {QELDISK_HDD, QELDISK_CF, QELDISK_SD})
+            receiver.Expect(QELFILE_DATABASE, disk);
+    }
 }
 
 } // namespace
@@ -73,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> asRead;
     CCommandReceiver reads;
     reads.SetFolder(folder);
+    ExpectFiles(reads);
     for (std::size_t at = 0; at < size;) {
         CheckReadSize(reads);
         const std::size_t n = std::min({static_cast<std::size_t>(reads.ReadSize()), piece, size - at});
@@ -86,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> atOnce;
     CCommandReceiver whole;
     whole.SetFolder(folder);
+    ExpectFiles(whole);
     whole.Append(data, size);
     Drain(whole, atOnce);
     Finish(whole, folder);

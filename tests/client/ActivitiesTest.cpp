@@ -244,10 +244,13 @@ protected:
             const bool second = static_cast<int>(c.row.activity) % 2 == 1;
             TStrings* log = frmSysLog->lbLog->Items();
             const int lines = log->Count();
-            if (way == TWayOut::RemoteWorkEnded)
+            if (way == TWayOut::RemoteWorkEnded) {
                 sim.EndRemoteWork(second ? 2 : 1);
-            else
-                sim.SetStatus(second ? 3 : 2, true);
+            } else {
+                // The recorder tells its status when asked.
+                sim.SetStatus(second ? 3 : 2, false);
+                FrmMain->SendNetPacketCommand(NETCMD_STATUS, 0);
+            }
             const std::string said = FrmMain->LoadLangString(second ? 59837 : 59838);
             ASSERT_TRUE(PumpReal([&] {
                 return log->Count() > lines && log->Strings(log->Count() - 1) == said;

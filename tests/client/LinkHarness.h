@@ -118,7 +118,7 @@ protected:
         if (onPacket) onPacket(packet);
     }
     void FileFinished(const TReceivedUnit& unit) override { files.push_back(unit); }
-    void FileAbandoned(const TReceivedUnit& unit) override { abandoned.push_back(unit); }
+    void FileAbandoned(const TReceivedUnit& unit, bool) override { abandoned.push_back(unit); }
 
 public:
     std::vector<TReceivedUnit> abandoned;

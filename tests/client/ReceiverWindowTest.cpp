@@ -22,19 +22,28 @@ protected:
         FrmMain->lbDebug->Items()->Clear();
         return sim;
     }
-    // Sends the packet and pumps until the main window has taken it.
+    // Sends the packet and pumps until the main window has taken it: the answer to a request of the
+    // client's sent behind it has come.
     void Deliver(recsim::RecSim& sim, const NetMsgPacket& packet) {
-        const DWORD marker = ++markers_;
         sim.SendPacket(packet);
-        sim.SendPacket(MakeReply(NETCMD_MODE, 1000 + marker));
-        ASSERT_TRUE(PumpReal(
-            [&] { return FrmMain->Replies().Value(NETCMD_MODE) == static_cast<int>(1000 + marker); }));
+        const std::uint64_t before = FrmMain->Replies().Count(NETCMD_MODE);
+        FrmMain->SendNetPacketCommand(NETCMD_MODE, 1);
+        ASSERT_TRUE(PumpReal([&] { return FrmMain->Replies().Count(NETCMD_MODE) > before; }));
+    }
+    // The client asks the reply's command of a recorder that leaves it unanswered, and `reply` comes as
+    // its answer.
+    void Answer(recsim::RecSim& sim, const NetMsgPacket& reply) {
+        const DWORD command = reply.RetCommand();
+        sim.SetReplyFault(command, SilentReply());
+        const std::size_t asked = sim.Log().Commands(command).size();
+        FrmMain->SendNetPacketCommand(command, 0);
+        ASSERT_TRUE(sim.Log().WaitForCommand(command, 2000, asked + 1));
+        Deliver(sim, reply);
     }
     bool DebugHas(const std::string& line) const {
         const auto lines = DebugLines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-    DWORD markers_ = 0;
 };
 
 TEST_F(ReceiverWindow, DiskErrorBoxIsShownOnceAndClosedByTheRecorder) {
@@ -65,7 +74,7 @@ TEST_F(ReceiverWindow, BackupSizesInKilobytes) {
     const std::pair<DWORD, DWORD> cases[] = {
         {100, 1}, {0, 0}, {1024, 1}, {2047, 1}, {2048, 2}, {0xFFFFFFFFu, 4194303}, {0x80000000u, 2097152}};
     for (const auto& [bytes, kb] : cases) {
-        Deliver(sim, MakeReply(NETCMD_BACKUP_SIZE, 1, bytes));
+        Answer(sim, MakeReply(NETCMD_BACKUP_SIZE, 1, bytes));
         EXPECT_EQ(FrmMain->BackupSizeBytes, bytes);
         EXPECT_EQ(FrmMain->BackupSizeKB, kb) << bytes;
     }
@@ -74,7 +83,7 @@ TEST_F(ReceiverWindow, BackupSizesInKilobytes) {
 TEST_F(ReceiverWindow, RecordStatesShowTheirLabelAndRemoteRecordButtons) {
     recsim::RecSim& sim = LoggedIn();
     FrmMain->CurrentMode = kModeLive;
-    Deliver(sim, MakeReply(NETCMD_STATUS, 1, 1, RECSTATE_RECORDING));
+    Answer(sim, MakeReply(NETCMD_STATUS, 1, 1, RECSTATE_RECORDING));
     EXPECT_TRUE(FrmMain->BtnRemote_stop->Visible());
     EXPECT_FALSE(FrmMain->BtnRemote_rec->Visible());
     EXPECT_EQ(FrmMain->RemoteRecording, 1);
@@ -101,7 +110,7 @@ TEST_F(ReceiverWindow, RecordStatesShowTheirLabelAndRemoteRecordButtons) {
 TEST_F(ReceiverWindow, RecorderEndingRemoteWorkFallsBackToLocal) {
     recsim::RecSim& sim = LoggedIn();
     FrmMain->CurrentMode = kModeSearch;
-    Deliver(sim, MakeReply(NETCMD_STATUS, 1, 3, 0));
+    Answer(sim, MakeReply(NETCMD_STATUS, 1, 3, 0));
     EXPECT_EQ(FrmMain->CurrentMode, kModeLocal);
     EXPECT_EQ(FrmMain->ForcedLocal, 1);
     EXPECT_TRUE(Boxes().empty());
@@ -117,22 +126,42 @@ TEST_F(ReceiverWindow, RecorderEndingRemoteWorkFallsBackToLocal) {
     EXPECT_TRUE(LinkUp());
 }
 
+// Replies to requests never sent, or answered already, are no answers: a refused log-in, a busy status,
+// another camera count or a backup size nobody asked for change nothing.
 TEST_F(ReceiverWindow, StrayRepliesAndUnknownTypesChangeNothing) {
     recsim::RecSim& sim = LoggedIn();
+    FrmMain->btnLive_mClick(FrmMain->btnLive_m);
+    ASSERT_EQ(FrmMain->CurrentMode, kModeLive);
+    seen_.clear();
     const int sysinfo = FrmMain->SysInfoResult;
+    const std::uint64_t endings = FrmMain->Replies().Endings(NETCMD_STATUS);
     NetMsgPacket odd = MakeReply(NETCMD_SYSINFO, 7);
     odd.bytes[0] = 99;
     for (const NetMsgPacket& p :
-         {MakeReply(126, 1), MakeReply(NETCMD_REPLY, 1), MakeReply(NETCMD_RECORDER_117, 1), odd})
+         {MakeReply(126, 1), MakeReply(NETCMD_REPLY, 1), MakeReply(NETCMD_RECORDER_117, 1), odd,
+          MakeReply(NETCMD_PASSWORD, 0), MakeReply(NETCMD_STATUS, 1, 3, RECSTATE_RECORDING),
+          MakeReply(NETCMD_SYSINFO, 1, 0), MakeReply(NETCMD_CAMERA_INFO, 1, 1, 1),
+          MakeReply(NETCMD_BACKUP_SIZE, 1, 4096), MakeReply(NETCMD_RECORDER_116, 2)})
         Deliver(sim, p);
-    for (DWORD c : {126u, 100u, 117u})
+    form_testing::ProcessEvents();
+    for (DWORD c : {126u, 100u, 117u, 116u})
         EXPECT_EQ(FrmMain->Replies().Endings(c), 0u) << c;
+    EXPECT_EQ(FrmMain->Replies().Endings(NETCMD_STATUS), endings);
     EXPECT_EQ(FrmMain->SysInfoResult, sysinfo);
+    EXPECT_EQ(FrmMain->MaxCamera, 4);
+    EXPECT_EQ(FrmMain->VideoStandard, 1);
+    EXPECT_EQ(FrmMain->BackupSizeBytes, 0u);
+    EXPECT_EQ(FrmMain->RecorderStatus, 1);
+    EXPECT_EQ(FrmMain->CurrentMode, kModeLive);
+    EXPECT_EQ(FrmMain->LoggedIn, 1);
+    EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(LinkUp());
 }
 
 TEST_F(ReceiverWindow, UpgradeProgressNeverDividesByZero) {
     recsim::RecSim& sim = LoggedIn();
+    // As the upgrade button leaves it while the recorder installs.
+    FrmMain->Activities.Begin(TActivity::Upgrade);
     struct Case {
         DWORD done, total;
         int level;
@@ -145,15 +174,24 @@ TEST_F(ReceiverWindow, UpgradeProgressNeverDividesByZero) {
     }
 }
 
-TEST_F(ReceiverWindow, FinishedUpgradeIsNoLostLink) {
+// Only the upgrade this client started hears of its installation: messages of one it did not start
+// open no window, and the link they precede is lost as any other.
+TEST_F(ReceiverWindow, UpgradeMessagesNobodyStartedChangeNothing) {
     recsim::RecSim& sim = LoggedIn();
-    Deliver(sim, MakeQelMsg(MSG_REPLY, MSG_FM_NETWORK_SYSTEM_UPGRADE, 1));
+    for (const NetMsgPacket& p : {MakeQelMsg(MSG_FM_UPGRADE_PROGRESS, 0, 0, {1, 4}),
+                                  MakeQelMsg(MSG_REPLY, MSG_FM_NETWORK_SYSTEM_UPGRADE, 0),
+                                  MakeQelMsg(MSG_REPLY, MSG_FM_NETWORK_SYSTEM_UPGRADE, 2),
+                                  MakeQelMsg(MSG_REPLY, MSG_FM_NETWORK_SYSTEM_UPGRADE, 1)})
+        Deliver(sim, p);
     form_testing::ProcessEvents();
+    EXPECT_FALSE(FrmUpdateStatus->Visible());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(FrmMain->HeartbeatArmed, 1);
     sim.CloseCommandConnection();
     ASSERT_TRUE(PumpReal([&] { return !LinkUp(); }));
     form_testing::ProcessEvents();
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(Idle());
+    EXPECT_EQ(Boxes(), std::vector<TSeenBox>{Box(59878, 59879)});
+    EXPECT_FALSE(FrmUpdateStatus->Visible());
 }
 
 TEST_F(ReceiverWindow, MulticastGroupIsJoinedOnceAtATime) {

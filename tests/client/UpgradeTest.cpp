@@ -364,7 +364,11 @@ TEST_F(Upgrade, AnInstallationOutlivesTheEndOfRemoteWorkAndTheBusyStatus) {
         std::function<void(recsim::RecSim&)> interrupt;
     } rows[] = {
         {"event 4", [](recsim::RecSim& sim) { sim.SendDeviceEvent(DEVEVENT_REMOTE_WORK, 1); }},
-        {"status 2", [](recsim::RecSim& sim) { sim.SetStatus(2, true); }},
+        {"status 2",
+         [](recsim::RecSim& sim) {
+             sim.SetStatus(2, false);
+             FrmMain->SendNetPacketCommand(NETCMD_STATUS, 0);
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -106,7 +106,8 @@ TEST_F(WaitEnds, TheDisconnectPauseKeepsTheWindowAndTellsNothing) {
         form_testing::RunLater(watch);
     };
     form_testing::RunLater([&] {
-        sim.SetStatus(2, true);
+        sim.SetStatus(2, false);
+        FrmMain->SendNetPacketCommand(NETCMD_STATUS, 0);
         HeartbeatTick();
         watch();
     });

@@ -74,7 +74,8 @@ enum class TEvent {
     AvLinkLost,
     HeartbeatLost,   // three heartbeats unanswered; only where the wait leaves the heartbeat running
     RemoteWorkEnded, // event 4, detail 1
-    RecorderBusy,    // an unasked status 2
+    RecorderBusy, // status 2 answering the status request the wait is for, or one sent now (a stray behind an
+                  // upload)
     PowerButton,
     // The row's own button once more; on the recording page CANCEL, on the search tab's 108 and last 109
     // (where the tab itself is already shown) the LOCAL tab, on the heartbeat the live start button.

@@ -137,7 +137,8 @@ const char* EventName(TEvent e) {
 const std::vector<WaitCell> kCells = {
     {TWaitRow::DatabaseDownload, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::DatabaseDownload, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
-    {TWaitRow::DatabaseDownload, TEvent::HeartbeatLost,    kLinkLost,    kMainOnly, {}, false},
+    // The hung recorder's database stops coming long before the third heartbeat: it is given up and told.
+    {TWaitRow::DatabaseDownload, TEvent::HeartbeatLost,    {{59849, 61000}, {59878, 59879}}, kMainOnly, {}, false},
     {TWaitRow::DatabaseDownload, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::DatabaseDownload, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::DatabaseDownload, TEvent::PowerButton,      kNone,        {},        {}, false},
@@ -507,14 +508,14 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::PlayRings, TEvent::PowerButton,      kNone, {},        {}, false},
     {TWaitRow::PlayRings, TEvent::ConflictingPress, kNone, kMainOnly, {TActivity::LocalPlayback, TActivity::Sound}, true},
 
-    // As the apply's wait for its reply. The recorder still reads nothing when its event or status ends the
-    // pass: the rest of the file stays queued, and the menu's OK stops quietly. Refused, a second OK leaves
-    // the file to go and be applied.
+    // As the apply's wait for its reply. The recorder still reads nothing when its event ends the pass: the
+    // rest of the file stays queued, and the menu's OK stops quietly. No status can be asked behind the
+    // file: a busy one answers nothing, and the file goes on to be applied, as when a second OK is refused.
     {TWaitRow::ApplySend, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::ApplySend, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::ApplySend, TEvent::HeartbeatLost,    kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::ApplySend, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
-    {TWaitRow::ApplySend, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
+    {TWaitRow::ApplySend, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true, {QELFILE_CONFIG}, kModeLive},
     {TWaitRow::ApplySend, TEvent::PowerButton,      kNone,        {},        {}, false},
     {TWaitRow::ApplySend, TEvent::ConflictingPress, kNone,        kMainOnly, {}, true, {QELFILE_CONFIG}},
 

@@ -53,7 +53,7 @@ std::size_t UnreadSendBytes() {
     return recsim_test::LargestSendBuffer() + 2 * kSmallReceiveBuffer + (1u << 20);
 }
 
-// The recorder's event 4 and its unasked status travel on the command connection behind the database's
+// The recorder's event 4 and its busy status travel on the command connection behind the database's
 // last bytes: read apart from them, they find the search's 109 already asked, and its reply ends it.
 bool ComesBehindTheFile(const WaitCell& c) {
     return c.row == TWaitRow::DatabaseDownload &&
@@ -609,7 +609,18 @@ protected:
             sim.EndRemoteWork(1);
             break;
         case TEvent::RecorderBusy:
-            sim.SetStatus(2, true);
+            if (HeldCommand(c.row) == NETCMD_STATUS || SendServes(c.row)) {
+                // The status request the wait is for is answered busy, past its held answer. Behind an
+                // upload's bytes no request can go out: there the busy status is nobody's answer.
+                sim.SetStatus(2, true);
+            } else {
+                // The recorder tells its status when asked: the client asks it now, and the recorder has
+                // it before what comes after the event.
+                const std::size_t asked = sim.Log().Commands(NETCMD_STATUS).size();
+                sim.SetStatus(2, false);
+                FrmMain->SendNetPacketCommand(NETCMD_STATUS, 0);
+                sim.Log().WaitForCommand(NETCMD_STATUS, 2000, asked + 1);
+            }
             break;
         case TEvent::PowerButton: {
             FakeTick tick(1000, 10);
@@ -678,10 +689,11 @@ TEST_P(EveryWait, EndsWithItsWorkAndTheNextLogInWorks) {
         if (const auto av = HeldAccept(c.row)) sim.HoldAccepts(*av, false);
         if (NeverAnswered(c.row)) limitPassed_ = std::make_unique<FakeTick>(1000, 10);
         if (const auto serves = SendServes(c.row)) {
-            // Where the work goes on (a refused press, an event it outlives), the recorder reads again and
+            // Where the work goes on (a refused press, a status nobody asked for, an event it outlives), the
+            // recorder reads again and
             // the file goes on. Where it ended, the recorder reads nothing until the press has returned,
             // and the send's wait must pump no more.
-            if (c.event == TEvent::ConflictingPress ||
+            if (c.event == TEvent::ConflictingPress || c.event == TEvent::RecorderBusy ||
                 std::count(c.running.begin(), c.running.end(), *serves) == 1)
                 ReadAgain(sim);
             else
@@ -712,9 +724,10 @@ TEST_P(EveryWait, EndsWithItsWorkAndTheNextLogInWorks) {
         if (HeldCommand(c.row) == 0 || c.event == TEvent::CommandLinkLost || c.event == TEvent::AvLinkLost ||
             c.event == TEvent::HeartbeatLost)
             return;
-        // A busy recorder answers once the client has read its status, never in the same read: a status 1
-        // held from before would otherwise take the busy one's place.
-        if (c.event == TEvent::RecorderBusy)
+        // The held reply goes out once the client has read the busy status, never in the same read nor
+        // before it: the status 1 held from before would otherwise take the busy one's place, and another
+        // reply the end of the work it ends. Behind an upload's bytes the busy one is nobody's answer.
+        if (c.event == TEvent::RecorderBusy && !SendServes(c.row))
             WhenReady([] { return FrmMain->RecorderStatus == 2; }, [&sim] { sim.ReleaseReplies(0); });
         else
             sim.ReleaseReplies(0);

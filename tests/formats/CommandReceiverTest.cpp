@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -120,6 +121,7 @@ TEST(CommandReceiver, FileTakesExactlyItsSizeAndThePacketsAfterItFollow) {
         TempDir dir;
         CCommandReceiver rx;
         rx.SetFolder(dir.Str());
+        rx.Expect(QELFILE_CONFIG, 0);
         const std::vector<BYTE> content = Pattern(c.size);
         const NetMsgPacket reply = MakeReply(NETCMD_STATUS, 1, 1, 0);
         std::vector<BYTE> stream = Bytes(MakeFileAnnouncement(static_cast<DWORD>(c.size), QELFILE_CONFIG));
@@ -149,6 +151,7 @@ TEST(CommandReceiver, ReadsAskForNoMoreThanTheRestOfTheFile) {
     TempDir dir;
     CCommandReceiver rx;
     rx.SetFolder(dir.Str());
+    rx.Expect(QELFILE_SCHEDULE, 0);
     const NetMsgPacket ann = MakeFileAnnouncement(10000, QELFILE_SCHEDULE);
     rx.Append(ann.bytes.data(), ann.bytes.size());
     TReceivedUnit u;
@@ -173,6 +176,7 @@ TEST(CommandReceiver, EmptyFileCompletesAtOnce) {
     TempDir dir;
     CCommandReceiver rx;
     rx.SetFolder(dir.Str());
+    rx.Expect(QELFILE_HOLIDAY, 0);
     std::vector<BYTE> stream = Bytes(MakeFileAnnouncement(0, QELFILE_HOLIDAY));
     Append(stream, Bytes(MakeReply(NETCMD_HEARTBEAT, 1)));
     Feeder f(rx);
@@ -202,6 +206,7 @@ TEST(CommandReceiver, FilesThatNameNothingAreReadPastButNotStored) {
         TempDir dir;
         CCommandReceiver rx;
         rx.SetFolder(dir.Str());
+        rx.Expect(c.kind, c.disk);
         std::vector<BYTE> stream = Bytes(MakeFileAnnouncement(200, c.kind, c.disk));
         Append(stream, Pattern(200));
         const NetMsgPacket reply = MakeReply(NETCMD_MODE, 1);
@@ -224,6 +229,7 @@ TEST(CommandReceiver, DatabaseKindsChooseTheFileByDiskAndShowTheGauge) {
         TempDir dir;
         CCommandReceiver rx;
         rx.SetFolder(dir.Str());
+        rx.Expect(QELFILE_DATABASE, disk);
         std::vector<BYTE> stream = Bytes(MakeFileAnnouncement(5000, QELFILE_DATABASE, disk));
         Append(stream, Pattern(5000));
         Feeder f(rx);
@@ -244,6 +250,7 @@ TEST(CommandReceiver, LinkLostMidFileLeavesNoFileModeAndKeepsTheOldCopy) {
     testing_support::WriteFileBytes(dir.File("config.ini"), "[config]\nold=1\n");
     CCommandReceiver rx;
     rx.SetFolder(dir.Str());
+    rx.Expect(QELFILE_CONFIG, 0);
     std::vector<BYTE> stream = Bytes(MakeFileAnnouncement(8000, QELFILE_CONFIG));
     Append(stream, Pattern(3000));
     Feeder f(rx);
@@ -269,6 +276,7 @@ TEST(CommandReceiver, FileThatCannotBeCreatedIsReadPastAndNotReportedStored) {
     TempDir dir;
     CCommandReceiver rx;
     rx.SetFolder(dir.Str() + "missing-folder/");
+    rx.Expect(QELFILE_INFO, 0);
     std::vector<BYTE> stream = Bytes(MakeFileAnnouncement(700, QELFILE_INFO));
     Append(stream, Pattern(700));
     const NetMsgPacket reply = MakeReply(NETCMD_HEARTBEAT, 1);
@@ -286,6 +294,8 @@ TEST(CommandReceiver, AFileAnnouncedLongerThanSentIsGivenUpAndWhatFollowsIsReadA
     testing_support::WriteFileBytes(dir.File("config.ini"), "[config]\nold=1\n");
     CCommandReceiver rx;
     rx.SetFolder(dir.Str());
+    rx.Expect(QELFILE_INFO, 0);
+    rx.Expect(QELFILE_CONFIG, 0);
     // A file's bytes may look like anything, a reply too: they are the file's while it is due.
     const NetMsgPacket lookalike = MakeReply(NETCMD_LIVE_START, 1);
     std::vector<BYTE> content = Bytes(lookalike);
@@ -337,6 +347,136 @@ TEST(CommandReceiver, LargeAnnouncedSizesStayUnsigned) {
     EXPECT_EQ(rx.ReadSize(), 4096);
     rx.Reset();
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// What a recorder out of step puts between two good packets, and how many of its bytes are dropped.
+struct HostileCase {
+    std::string name;
+    std::vector<BYTE> between;
+    std::uint64_t dropped;
+};
+
+std::vector<HostileCase> HostileCases() {
+    NetMsgPacket wrongMagic = MakeReply(NETCMD_HEARTBEAT, 1);
+    wrongMagic.SetWord(4, 0xDEADBEEF);
+    NetMsgPacket wrongWord = MakeReply(NETCMD_STATUS, 2, 2);
+    wrongWord.bytes[2] = 2;
+    const std::vector<BYTE> whole = Bytes(MakeReply(NETCMD_LIVE_START, 2));
+    // The start of a packet, its magic one byte short, at the very end of the junk.
+    std::vector<BYTE> almost = Pattern(30, 3);
+    Append(almost, {0x10, 0x00, 0x01, 0x00, 0xAB, 0xEF, 0xCD});
+    std::vector<HostileCase> cases = {
+        {"a stray byte", {0x10}, 1},
+        {"a packet with a wrong magic", Bytes(wrongMagic), 112},
+        {"a packet whose word at 2 is not 1", Bytes(wrongWord), 112},
+        {"a packet without its first half", std::vector<BYTE>(whole.begin() + 56, whole.end()), 56},
+        {"junk ending in a packet's start short of one byte", almost, 37},
+    };
+    for (std::size_t n = 1; n <= 200; ++n)
+        cases.push_back({"junk of " + std::to_string(n) + " bytes", Pattern(n, static_cast<BYTE>(n)), n});
+    return cases;
+}
+
+TEST(CommandReceiver, BytesThatBeginNoPacketAreDroppedUpToTheNextPacket) {
+    const NetMsgPacket a = MakeReply(NETCMD_STATUS, 1, 1, 2);
+    const NetMsgPacket b = MakeReply(NETCMD_HEARTBEAT, 1);
+    for (const HostileCase& c : HostileCases()) {
+        std::vector<BYTE> stream = Bytes(a);
+        Append(stream, c.between);
+        Append(stream, Bytes(b));
+        // All at once, byte by byte, and in reads that cut the packets anywhere.
+        for (std::size_t piece : {stream.size(), std::size_t{1}, std::size_t{7}, std::size_t{113}}) {
+            SCOPED_TRACE(c.name + ", reads of " + std::to_string(piece));
+            std::vector<std::size_t> reads;
+            for (std::size_t at = 0; at < stream.size(); at += piece)
+                reads.push_back(std::min(piece, stream.size() - at));
+            CCommandReceiver rx;
+            Feeder f(rx);
+            f.Feed(stream, reads);
+            ASSERT_EQ(f.units.size(), 2u);
+            EXPECT_EQ(f.units[0].packet.bytes, a.bytes);
+            EXPECT_EQ(f.units[0].Skipped, 0u);
+            EXPECT_EQ(f.units[1].packet.bytes, b.bytes);
+            EXPECT_EQ(f.units[1].Skipped, c.dropped);
+            EXPECT_EQ(rx.OutOfStep(), 0u);
+            EXPECT_EQ(rx.Queued(), 0u);
+        }
+    }
+}
+
+TEST(CommandReceiver, APacketOfAnUnknownTypeIsStillInStep) {
+    NetMsgPacket odd = MakeReply(NETCMD_SYSINFO, 7);
+    odd.bytes[0] = 99;
+    const NetMsgPacket b = MakeReply(NETCMD_HEARTBEAT, 1);
+    std::vector<BYTE> stream = Bytes(odd);
+    Append(stream, Bytes(b));
+    CCommandReceiver rx;
+    Feeder f(rx);
+    f.Feed(stream, {stream.size()});
+    ASSERT_EQ(f.units.size(), 2u);
+    EXPECT_EQ(f.units[0].packet.Type(), 99);
+    EXPECT_EQ(f.units[1].Skipped, 0u);
+}
+
+TEST(CommandReceiver, JunkWithoutAPacketIsCountedAndAllButItsLastSevenBytesDropped) {
+    CCommandReceiver rx;
+    Feeder f(rx);
+    const std::vector<BYTE> junk = Pattern(1000, 9);
+    f.Feed(junk, {400, 600});
+    EXPECT_TRUE(f.units.empty());
+    EXPECT_EQ(rx.OutOfStep(), 993u);
+    EXPECT_EQ(rx.Queued(), 7u);
+    const NetMsgPacket b = MakeReply(NETCMD_MODE, 1);
+    f.Feed(Bytes(b), {kNetMsgPacketSize});
+    ASSERT_EQ(f.units.size(), 1u);
+    EXPECT_EQ(f.units[0].Skipped, 1000u);
+    EXPECT_EQ(rx.OutOfStep(), 0u);
+    rx.Append(junk.data(), 50);
+    f.Drain();
+    rx.Reset();
+    EXPECT_EQ(rx.OutOfStep(), 0u);
+}
+
+TEST(CommandReceiver, AFileNobodyAskedForIsReadPastAndReplacesNothing) {
+    TempDir dir;
+    testing_support::WriteFileBytes(dir.File("config.ini"), "[config]\nold=1\n");
+    CCommandReceiver rx;
+    rx.SetFolder(dir.Str());
+    const std::vector<BYTE> hostile = Pattern(300, 1);
+    const NetMsgPacket reply = MakeReply(NETCMD_MODE, 1);
+    auto stream = [&](DWORD kind, DWORD disk) {
+        std::vector<BYTE> out = Bytes(MakeFileAnnouncement(300, kind, disk));
+        Append(out, hostile);
+        Append(out, Bytes(reply));
+        return out;
+    };
+    Feeder f(rx);
+    // Asked for the hard disk's database once: the card's is not asked for, nor a second of the disk's.
+    rx.Expect(QELFILE_DATABASE, QELDISK_HDD);
+    for (const auto& [kind, disk, stored] :
+         {std::tuple{QELFILE_CONFIG, 0u, false}, std::tuple{QELFILE_DATABASE, 1u, false},
+          std::tuple{QELFILE_DATABASE, 0u, true}, std::tuple{QELFILE_DATABASE, 0u, false}}) {
+        SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(disk));
+        std::filesystem::remove(dir.File("qeldbfile_hdd.db"));
+        f.units.clear();
+        f.Feed(stream(kind, disk), {stream(kind, disk).size()});
+        ASSERT_EQ(f.Kinds(), (std::vector<K>{K::Packet, K::FileDone, K::Packet}));
+        EXPECT_EQ(f.units[0].Unasked, !stored);
+        EXPECT_EQ(f.units[0].Gauge, stored);
+        EXPECT_EQ(f.units[1].Stored, stored);
+        EXPECT_EQ(f.units[1].Received, 300u);
+        EXPECT_EQ(f.units[2].packet.bytes, reply.bytes);
+        EXPECT_EQ(std::filesystem::exists(dir.File("qeldbfile_hdd.db")), stored);
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("config.ini")), "[config]\nold=1\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("qeldbfile_cf.db")));
+    // What was asked for is forgotten with the connection.
+    rx.Expect(QELFILE_CONFIG, 0);
+    rx.Reset();
+    f.units.clear();
+    f.Feed(stream(QELFILE_CONFIG, 0), {stream(QELFILE_CONFIG, 0).size()});
+    EXPECT_TRUE(f.units[0].Unasked);
+    EXPECT_EQ(ReadFileBytes(dir.File("config.ini")), "[config]\nold=1\n");
 }
 
 } // namespace

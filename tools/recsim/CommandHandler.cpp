@@ -26,6 +26,35 @@ bool ParseGroup(const std::string& text, DWORD& group, DWORD& port) {
 
 } // namespace
 
+std::vector<std::vector<BYTE>> StrayUnits() {
+    std::vector<std::vector<BYTE>> units;
+    for (const NetMsgPacket& p :
+         {MakeReply(NETCMD_PASSWORD, 0), MakeReply(NETCMD_SYSINFO, 1), MakeReply(NETCMD_CAMERA_INFO, 1, 2, 1),
+          MakeReply(NETCMD_STATUS, 1, 3, RECSTATE_RECORDING), MakeReply(NETCMD_BACKUP_SIZE, 1, 123456),
+          MakeReply(NETCMD_FILE_REQUEST, 1), MakeReply(NETCMD_FILE, 0), MakeReply(NETCMD_LIVE_START, 2),
+          MakeReply(NETCMD_HEARTBEAT, 1), MakeQelMsg(MSG_FM_UPGRADE_PROGRESS, 0, 0, {1, 2}),
+          MakeQelMsg(MSG_REPLY, MSG_FM_NETWORK_SYSTEM_UPGRADE, 0),
+          MakeQelMsg(MSG_REPLY, MSG_FM_NETWORK_SYSTEM_UPGRADE, 1)})
+        units.push_back(Bytes(p));
+    const std::string config = kStrayConfig;
+    const std::string database = "not a database\n";
+    for (const auto& [kind, content] :
+         {std::pair{QELFILE_CONFIG, config}, std::pair{QELFILE_DATABASE, database}}) {
+        std::vector<BYTE> unit =
+            Bytes(MakeFileAnnouncement(static_cast<DWORD>(content.size()), kind, QELDISK_HDD));
+        unit.insert(unit.end(), content.begin(), content.end());
+        units.push_back(std::move(unit));
+    }
+    return units;
+}
+
+std::vector<BYTE> HugeAnnouncement(std::size_t sent) {
+    std::vector<BYTE> unit = Bytes(MakeFileAnnouncement(0xFFFFFFF0u, QELFILE_CONFIG));
+    for (std::size_t i = 0; i < sent; ++i)
+        unit.push_back(static_cast<BYTE>('A' + i % 26));
+    return unit;
+}
+
 bool UploadTurnedAway(const SimFaults& f, DWORD kind) {
     if (kind != QELFILE_CONFIG && kind != QELFILE_SCHEDULE && kind != QELFILE_HOLIDAY) return false;
     const auto it = f.replies.find(NETCMD_FILE);
@@ -154,6 +183,23 @@ void CommandHandler::HandlePacket(const BYTE* bytes) {
     HandleCommand(p, f);
 }
 
+std::vector<BYTE> CommandHandler::OutOfStepBytes(const SimFaults& f, const NetMsgPacket& reply) {
+    ++replies_;
+    std::vector<BYTE> bytes;
+    if (f.badMagicEvery != 0 && replies_ % f.badMagicEvery == 0) {
+        NetMsgPacket wrong = reply;
+        wrong.SetWord(4, 0xDEADBEEF);
+        wrong.SetResult(2);
+        bytes = Bytes(wrong);
+    }
+    if (f.junkEvery != 0 && replies_ % f.junkEvery == 0) {
+        // Never the word 1 and the magic in a row: nothing in it begins a packet.
+        for (std::size_t i = 0; i < f.junkBytes; ++i)
+            bytes.push_back(static_cast<BYTE>(0x20 + (i * 7 + replies_) % 0x5F));
+    }
+    return bytes;
+}
+
 void CommandHandler::Reply(const SimFaults& f, DWORD command, DWORD result, DWORD arg0, DWORD arg1,
                            DWORD arg2) {
     int delay = 0;
@@ -162,7 +208,10 @@ void CommandHandler::Reply(const SimFaults& f, DWORD command, DWORD result, DWOR
         if (it->second.result) result = *it->second.result;
         delay = it->second.delayMs;
     }
-    Answer(f, command, Bytes(MakeReply(command, result, arg0, arg1, arg2)), delay, f.splitAt, f.splitGapMs);
+    const NetMsgPacket reply = MakeReply(command, result, arg0, arg1, arg2);
+    std::vector<BYTE> unit = OutOfStepBytes(f, reply);
+    unit.insert(unit.end(), reply.bytes.begin(), reply.bytes.end());
+    Answer(f, command, std::move(unit), delay, f.splitAt, f.splitGapMs);
 }
 
 void CommandHandler::HandleCommand(const NetMsgPacket& p, const SimFaults& f) {
@@ -192,6 +241,10 @@ void CommandHandler::HandleCommand(const NetMsgPacket& p, const SimFaults& f) {
         DWORD group, port;
         if (ok && !options_.multicast.empty() && ParseGroup(options_.multicast, group, port))
             SendPacket(MakeQelMsg(MSG_REPLY, MSG_MULTICAST_GROUP, 1, {group, port}));
+        if (ok && f.straysAfterLogin)
+            for (const std::vector<BYTE>& unit : StrayUnits())
+                SendUnit(unit);
+        if (ok && f.hugeAnnouncement) SendUnit(HugeAnnouncement(*f.hugeAnnouncement));
         return;
     }
     case NETCMD_FILE:

@@ -40,6 +40,15 @@ inline constexpr std::size_t kMaxUploadBytes = 64u << 20;
 // does not keep it.
 bool UploadTurnedAway(const SimFaults& faults, DWORD kind);
 
+// What a confused recorder says unasked, each a unit of its own: replies to commands never sent (a
+// refused log-in, a busy status, another camera count among them), the messages of an upgrade nobody
+// started, and files nobody asked for (config.ini, the hard disk's database).
+std::vector<std::vector<BYTE>> StrayUnits();
+// The content of the stray config.ini.
+inline constexpr const char* kStrayConfig = "[HOSTILE]\r\n27_1_1=HOSTILE\r\n";
+// A file announced as config.ini with 0xFFFFFFF0 bytes nobody asked for, and `sent` bytes of it.
+std::vector<BYTE> HugeAnnouncement(std::size_t sent);
+
 class CommandHandler {
 public:
     CommandHandler(const RecSimOptions& options, std::function<SimFaults()> faults, Outbox& outbox,
@@ -81,6 +90,8 @@ private:
     void Answer(const SimFaults& f, DWORD command, std::vector<BYTE> unit, int delayMs,
                 const std::vector<std::size_t>& splitAt, int gapMs);
     std::vector<std::size_t> FileCuts(const SimFaults& f, std::size_t size) const;
+    // What an out-of-step recorder puts before the reply, by the faults.
+    std::vector<BYTE> OutOfStepBytes(const SimFaults& f, const NetMsgPacket& reply);
     void FinishUpload();
     void RunFirmware(const SimFaults& f);
     std::uint64_t BackupBytes(DWORD start, DWORD end, DWORD type) const;
@@ -121,6 +132,7 @@ private:
     std::atomic<DWORD> recordState_;
     std::atomic<DWORD> status_;
     DWORD lastBackupEnd_ = 0;
+    std::uint64_t replies_ = 0;
 };
 
 } // namespace recsim

@@ -317,23 +317,25 @@ bool RecSim::WaitForCommandConnection(bool connected, int timeoutMs) const {
 }
 
 void RecSim::Unsolicited() {
-    // Every kind of packet a client must cope with unasked.
-    static const std::pair<DWORD, DWORD> kEvents[] = {{0, 0}, {1, 0}, {2, 1}, {2, 0}, {3, 2},
-                                                      {3, 0}, {5, 1}, {4, 3}, {4, 1}, {5, 2}};
-    const std::size_t events = std::size(kEvents);
-    const std::size_t step = unsolicitedStep_++ % (events + 6);
-    if (step < events) {
-        SendDeviceEvent(kEvents[step].first, kEvents[step].second);
-    } else if (step == events) {
-        SendMulticastGroup(MulticastGroupParam(239, 255, 1, 1), 6000);
-    } else if (step <= events + 4) {
-        static const DWORD kStray[] = {126, 100, 116, 117};
-        SendPacket(MakeReply(kStray[step - events - 1], 1));
-    } else {
+    // Every kind of unit a client must cope with unasked, in turn.
+    static const std::vector<std::vector<BYTE>> kUnits = [] {
+        std::vector<std::vector<BYTE>> units;
+        const std::pair<DWORD, DWORD> events[] = {{0, 0}, {1, 0}, {2, 1}, {2, 0}, {3, 2},
+                                                  {3, 0}, {5, 1}, {4, 3}, {4, 1}, {5, 2}};
+        for (const auto& [kind, detail] : events)
+            units.push_back(Bytes(MakeDeviceEvent(kind, detail)));
+        units.push_back(Bytes(
+            MakeQelMsg(MSG_REPLY, MSG_MULTICAST_GROUP, 1, {MulticastGroupParam(239, 255, 1, 1), 6000})));
+        for (DWORD stray : {126u, 100u, 116u, 117u})
+            units.push_back(Bytes(MakeReply(stray, 1)));
+        for (std::vector<BYTE>& unit : StrayUnits())
+            units.push_back(std::move(unit));
         NetMsgPacket odd = MakeNetCommand(NETCMD_STATUS, 0);
         odd.bytes[0] = 99; // an unknown packet type
-        SendPacket(odd);
-    }
+        units.push_back(Bytes(odd));
+        return units;
+    }();
+    SendRaw(kUnits[unsolicitedStep_++ % kUnits.size()]);
 }
 
 void RecSim::Run() {

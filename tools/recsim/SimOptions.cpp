@@ -191,6 +191,18 @@ RecSimOptions ParseRecSimArgs(const std::vector<std::string>& args, bool& help) 
             f.dropLinkAfterFrames = static_cast<std::uint64_t>(num(0, 1LL << 40));
         else if (a == "--mute")
             f.mute = true;
+        else if (a == "--stop-reading-on")
+            f.stopReadingOn = static_cast<DWORD>(num(0, 0xFFFF));
+        else if (a == "--bad-magic-every")
+            f.badMagicEvery = static_cast<DWORD>(num(0, 1 << 30));
+        else if (a == "--junk-every")
+            f.junkEvery = static_cast<DWORD>(num(0, 1 << 30));
+        else if (a == "--junk-bytes")
+            f.junkBytes = static_cast<std::size_t>(num(1, 1 << 20));
+        else if (a == "--strays-after-login")
+            f.straysAfterLogin = true;
+        else if (a == "--huge-announcement")
+            f.hugeAnnouncement = static_cast<std::size_t>(num(0, 1 << 28));
         else if (a == "--control")
             o.control = true;
         else
@@ -233,8 +245,9 @@ Recorder:
   --firmware-step-ms MS    time between them (default 200)
   --firmware-close-ms MS   close this long after the upgrade finished (default 1000)
   --multicast A.B.C.D:PORT announce a multicast group after the log-in
-  --unsolicited SECONDS    send an unsolicited packet this often (events, multicast,
-                           stray replies, unknown types)
+  --unsolicited SECONDS    send an unsolicited unit this often (events, multicast,
+                           stray replies and upgrade messages, files nobody asked
+                           for, unknown types)
   --log FILE               one line per received packet
   --quiet                  no progress lines
   --control                read commands from standard input, one a line:
@@ -243,7 +256,9 @@ Recorder:
                              mute        hang: read, answer and send nothing
                              unmute      answer again
                              event4 N    end the client's remote work (event 4, N 1 or 2)
-                             status N    report status N (2 and 3 stop the stream)
+                             status N    answer 109 with status N from now on, and report it
+                                         at once in a reply nobody asked for (2 and 3 stop
+                                         the stream)
                              hold CMD    hold the replies to CMD from now on
                              release CMD send the held replies to CMD (and stop holding)
                              release     send every held reply (and stop holding)
@@ -261,7 +276,7 @@ Faults:
   --coalesce-file          file reply, announcement and bytes in one send
   --file-before-reply      send the file before its reply
   --wait-file-ack          send the file only after the client's acknowledgement
-  --announce-extra N       announce N bytes more than are sent
+  --announce-extra N       announce every file, of any kind, N bytes longer than sent
   --announce-zero          announce files with size 0
   --close-mid-file N       close the command connection after N file bytes
   --close-on CMD           close the command connection instead of answering CMD
@@ -284,6 +299,18 @@ Faults:
   --hold-after N           every stream stalls after N frames
   --drop-after N           drop the client after N frames of a stream
   --mute                   hang from the start (see --control)
+  --stop-reading-on CMD    stop reading the command connection once CMD has come
+                           (102: after the log-in); replies still go out
+  --bad-magic-every N      before every Nth reply, a copy of it with a wrong magic
+                           and result 2
+  --junk-every N           junk bytes before every Nth reply
+  --junk-bytes N           how many (default 37)
+  --strays-after-login     after the log-in, every stray at once: replies to commands
+                           never sent (102 with result 0 among them), upgrade messages
+                           525 and 527 nobody started, config.ini and the HDD database
+                           nobody asked for
+  --huge-announcement N    after the log-in, config.ini announced with 0xFFFFFFF0 bytes
+                           nobody asked for, then N bytes of it
 )";
 }
 

@@ -76,6 +76,16 @@ struct SimFaults {
     bool stopReading = false;
     // Reading stops once this command has come (what came in the same read with it is still taken in).
     std::optional<DWORD> stopReadingOn;
+    // A recorder out of step on the command connection: before every Nth reply, a copy of it with a wrong
+    // magic and result 2; before every Nth reply, `junkBytes` bytes that begin no packet.
+    DWORD badMagicEvery = 0;
+    DWORD junkEvery = 0;
+    std::size_t junkBytes = 37;
+    // After the log-in's reply, every stray unit at once (StrayUnits).
+    bool straysAfterLogin = false;
+    // After the log-in's reply, config.ini announced with 0xFFFFFFF0 bytes nobody asked for, and this many
+    // bytes of it; then the recorder is sane again.
+    std::optional<std::size_t> hugeAnnouncement;
 };
 
 struct RecSimOptions {
@@ -106,7 +116,7 @@ struct RecSimOptions {
     int firmwareStepMs = 200;
     int firmwareCloseMs = 1000;  // close after the upgrade finished
     std::string multicast;       // "a.b.c.d:port", announced after the log-in
-    int unsolicitedEverySec = 0; // cycle through unsolicited packets
+    int unsolicitedEverySec = 0; // cycle through unsolicited packets, the stray units among them
     std::string logFile;         // one line per received packet
     bool recordAvFrames = false; // keep what every sent A/V frame was (tests)
     bool quiet = false;

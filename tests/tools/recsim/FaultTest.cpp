@@ -329,3 +329,112 @@ TEST(RecSimFaults, StopsReadingUntilTold) {
 }
 
 } // namespace
+
+namespace {
+
+// Replies out of step: a copy with a wrong magic before every reply, junk before every second one.
+TEST(RecSimFaults, RepliesOutOfStepComeBehindAWrongMagicAndJunk) {
+    recsim::RecSimOptions o = QuickOptions();
+    o.faults.badMagicEvery = 1;
+    o.faults.junkEvery = 2;
+    o.faults.junkBytes = 5;
+    SimHarness sim(o);
+    TestConnection cmd(sim->CommandPort());
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        cmd.Send(MakeNetCommand(NETCMD_STATUS, 0));
+        const auto wrong = cmd.Read(kNetMsgPacketSize);
+        ASSERT_TRUE(wrong);
+        const NetMsgPacket copy = NetMsgPacket::FromBytes(wrong->data(), wrong->size());
+        EXPECT_EQ(copy.Magic(), 0xDEADBEEFu);
+        EXPECT_EQ(copy.RetCommand(), static_cast<DWORD>(NETCMD_STATUS));
+        EXPECT_EQ(copy.Result(), 2u);
+        if (k == 2) {
+            const auto junk = cmd.Read(5);
+            ASSERT_TRUE(junk);
+            for (BYTE b : *junk)
+                EXPECT_TRUE(b >= 0x20 && b < 0x7F) << int(b);
+        }
+        const auto reply = cmd.ReadPacket();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->Magic(), kNetMsgMagic);
+        EXPECT_EQ(reply->RetCommand(), static_cast<DWORD>(NETCMD_STATUS));
+        EXPECT_EQ(reply->Result(), 1u);
+    }
+}
+
+TEST(RecSimFaults, StraysComeRightAfterTheLogIn) {
+    recsim::RecSimOptions o = QuickOptions();
+    o.faults.straysAfterLogin = true;
+    SimHarness sim(o);
+    TestConnection cmd, av;
+    ASSERT_EQ(FullLogin(*sim, cmd, av), 1u);
+    struct Stray {
+        WORD type;
+        DWORD answered; // retcommand of a reply, ret of a device message (msgid 1), else msgid
+        DWORD result;   // result, or errcode
+    };
+    const Stray strays[] = {{NETMSG, 102, 0}, {NETMSG, 101, 1}, {NETMSG, 107, 1}, {NETMSG, 109, 1},
+                            {NETMSG, 125, 1}, {NETMSG, 105, 1}, {NETMSG, 104, 0}, {NETMSG, 112, 2},
+                            {NETMSG, 122, 1}, {QELMSG, 527, 0}, {QELMSG, 525, 0}, {QELMSG, 525, 1}};
+    for (const Stray& s : strays) {
+        SCOPED_TRACE(s.answered);
+        const auto p = cmd.ReadPacket();
+        ASSERT_TRUE(p);
+        ASSERT_EQ(p->Type(), s.type);
+        if (s.type == NETMSG) {
+            EXPECT_EQ(p->Command(), static_cast<DWORD>(NETCMD_REPLY));
+            EXPECT_EQ(p->RetCommand(), s.answered);
+            EXPECT_EQ(p->Result(), s.result);
+        } else {
+            EXPECT_EQ(p->MsgId() == MSG_REPLY ? p->MsgRet() : p->MsgId(), s.answered);
+            EXPECT_EQ(p->ErrCode(), s.result);
+        }
+    }
+    for (const auto& [kind, content] :
+         {std::pair<DWORD, std::string>{QELFILE_CONFIG, recsim::kStrayConfig},
+          std::pair<DWORD, std::string>{QELFILE_DATABASE, "not a database\n"}}) {
+        const auto announcement = cmd.ReadPacket();
+        ASSERT_TRUE(announcement);
+        EXPECT_EQ(announcement->Command(), static_cast<DWORD>(NETCMD_FILE));
+        EXPECT_EQ(announcement->Arg0(), content.size());
+        EXPECT_EQ(announcement->Arg1(), kind);
+        EXPECT_EQ(announcement->Arg2(), 0u);
+        const auto bytes = cmd.Read(content.size());
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), content);
+    }
+    EXPECT_TRUE(Request(cmd, MakeNetCommand(NETCMD_HEARTBEAT, 0)));
+}
+
+TEST(RecSimFaults, AHugeAnnouncementNobodyAskedForThenSaneAgain) {
+    recsim::RecSimOptions o = QuickOptions();
+    o.faults.hugeAnnouncement = 5000;
+    SimHarness sim(o);
+    TestConnection cmd, av;
+    ASSERT_EQ(FullLogin(*sim, cmd, av), 1u);
+    const auto announcement = cmd.ReadPacket();
+    ASSERT_TRUE(announcement);
+    EXPECT_EQ(announcement->Command(), static_cast<DWORD>(NETCMD_FILE));
+    EXPECT_EQ(announcement->Arg0(), 0xFFFFFFF0u);
+    EXPECT_EQ(announcement->Arg1(), static_cast<DWORD>(QELFILE_CONFIG));
+    EXPECT_TRUE(cmd.Read(5000));
+    EXPECT_TRUE(cmd.ReadSome(4096, 150).empty());
+    const auto reply = Request(cmd, MakeNetCommand(NETCMD_STATUS, 0));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Result(), 1u);
+}
+
+TEST(RecSimFaults, StopsReadingOnceTheLogInHasCome) {
+    recsim::RecSimOptions o = QuickOptions();
+    o.faults.stopReadingOn = NETCMD_PASSWORD;
+    SimHarness sim(o);
+    TestConnection cmd, av;
+    ASSERT_EQ(FullLogin(*sim, cmd, av), 1u);
+    cmd.Send(MakeNetCommand(NETCMD_SYSINFO, 3));
+    EXPECT_FALSE(cmd.ReadPacket(300));
+    EXPECT_EQ(sim->Log().Commands(NETCMD_SYSINFO).size(), 1u);
+    EXPECT_TRUE(sim->Faults().stopReading);
+}
+
+} // namespace

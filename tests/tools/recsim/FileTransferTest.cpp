@@ -104,6 +104,42 @@ TEST(RecSimFiles, ServesTheStoreDatabases) {
     }
 }
 
+// Every file the client asks for can be announced longer than it is sent.
+TEST(RecSimFiles, EveryKindIsAnnouncedLongerThanSent) {
+    testing_support::TempDir store;
+    recgen::StoreOptions s;
+    s.days = 1;
+    s.hours = {12};
+    s.secondsPerRecording = 2;
+    s.stream.framesPerSecond = 1;
+    recgen::GenerateStore(store.Path().string(), s, recgen::RecorderIdentity{});
+    recsim::RecSimOptions o = QuickOptions();
+    o.store = store.Path().string();
+    o.faults.announceExtra = 77;
+    SimHarness sim(o);
+    TestConnection cmd(sim->CommandPort());
+    const std::pair<DWORD, DWORD> files[] = {{QELFILE_CONFIG, 0},
+                                             {QELFILE_SCHEDULE, 0},
+                                             {QELFILE_HOLIDAY, 0},
+                                             {QELFILE_INFO, 0},
+                                             {QELFILE_LOGLIST, 0},
+                                             {QELFILE_DATABASE, QELDISK_HDD},
+                                             {QELFILE_DATABASE, QELDISK_CF},
+                                             {QELFILE_DATABASE, QELDISK_SD}};
+    for (const auto& [kind, disk] : files) {
+        SCOPED_TRACE(QelFileName(kind, disk));
+        const std::string content = sim->ServedFile(kind, disk).value();
+        const auto reply = Request(cmd, MakeNetCommand(NETCMD_FILE_REQUEST, kind, disk));
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->Result(), 1u);
+        const auto announcement = cmd.ReadPacket();
+        ASSERT_TRUE(announcement);
+        EXPECT_EQ(announcement->Arg0(), content.size() + 77);
+        EXPECT_EQ(Text(cmd.Read(content.size()).value_or(std::vector<BYTE>{})), content);
+        EXPECT_TRUE(cmd.ReadSome(4096, 100).empty());
+    }
+}
+
 TEST(RecSimFiles, DownloadSplitAtEveryBoundary) {
     recsim::RecSimOptions o = QuickOptions();
     o.faults.coalesceFile = true;

@@ -89,6 +89,17 @@ TEST(RecSimOptions, ParsesWhatHelpLists) {
                           "121",
                           "--slow-file",
                           "512:40",
+                          "--stop-reading-on",
+                          "102",
+                          "--bad-magic-every",
+                          "3",
+                          "--junk-every",
+                          "2",
+                          "--junk-bytes",
+                          "200",
+                          "--strays-after-login",
+                          "--huge-announcement",
+                          "4000",
                           "--control"});
     EXPECT_EQ(o.port, 6000);
     EXPECT_EQ(o.store, "/s");
@@ -127,6 +138,12 @@ TEST(RecSimOptions, ParsesWhatHelpLists) {
     EXPECT_EQ(o.faults.holdReplies, (std::set<DWORD>{105, 121}));
     EXPECT_EQ(o.faults.slowFilePiece, 512u);
     EXPECT_EQ(o.faults.slowFileGapMs, 40);
+    EXPECT_EQ(o.faults.stopReadingOn.value(), 102u);
+    EXPECT_EQ(o.faults.badMagicEvery, 3u);
+    EXPECT_EQ(o.faults.junkEvery, 2u);
+    EXPECT_EQ(o.faults.junkBytes, 200u);
+    EXPECT_TRUE(o.faults.straysAfterLogin);
+    EXPECT_EQ(o.faults.hugeAnnouncement.value(), 4000u);
 
     const std::string help = recsim::RecSimHelp();
     for (const char* option : {"--port",
@@ -155,6 +172,13 @@ TEST(RecSimOptions, ParsesWhatHelpLists) {
                                "--control",
                                "--hold",
                                "--slow-file",
+                               "--stop-reading-on",
+                               "--bad-magic-every",
+                               "--junk-every",
+                               "--junk-bytes",
+                               "--strays-after-login",
+                               "--huge-announcement",
+                               "--announce-extra",
                                "event4",
                                "status",
                                "release",
@@ -197,6 +221,9 @@ TEST(RecSimOptions, RefusesBadArguments) {
         {"--slow-file", "512"},
         {"--slow-file", "0:40"},
         {"--slow-file", "512:-1"},
+        {"--junk-bytes", "0"},
+        {"--stop-reading-on", "x"},
+        {"--huge-announcement", "-1"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0]);
