@@ -41,11 +41,6 @@ void TConfigAccess::Store(const std::string& section, const std::string& key, co
         Ini->WriteString(section, key, value);
 }
 
-void TConfigAccess::StoreEdited(const std::string& key, const std::string& shown, const std::string& value,
-                                bool isDefault) const {
-    if (value != shown) Store(kConfigSection, key, value, isDefault);
-}
-
 void TConfigAccess::StoreLeft(const std::string& key, const std::string& shown, const std::string& value,
                               bool isDefault) const {
     if (value != shown)

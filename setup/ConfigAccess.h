@@ -30,12 +30,10 @@ struct TConfigAccess {
     // writes nothing.
     void Store(const std::string& section, const std::string& key, const std::string& value,
                bool isDefault) const;
-    // A page's item in section "config" (made when the file has none), written only when the user changed
-    // it from what the page showed: a line the user did not edit keeps its bytes.
-    void StoreEdited(const std::string& key, const std::string& shown, const std::string& value,
-                     bool isDefault) const;
-    // The same for a camera's item as the user leaves the camera, except that a key left at the default
-    // which the file spells out is deleted: the camera's keys then say the default the one way.
+    // A page's item in section "config" (made when the file has none) as the user leaves its page or
+    // camera: written only when the user changed it from what the page showed, so a line the user did not
+    // edit keeps its bytes; but a key left at the default which the file spells out is deleted, so that
+    // the keys say the default the one way.
     void StoreLeft(const std::string& key, const std::string& shown, const std::string& value,
                    bool isDefault) const;
 };

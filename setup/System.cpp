@@ -214,16 +214,17 @@ void TfrmSystem::btnOkClick(TObject*) {
             return;
         }
     }
-    // Only what the user changed is written: untouched lines keep their bytes.
-    Config.StoreEdited("27_1_1", Shown.title, titleEdited ? Title : Shown.title, Title.empty());
-    Config.StoreEdited("62_1_1", Shown.summerTime != 0 ? "1" : "", SummerTime != 0 ? "1" : "",
-                       SummerTime == 0);
+    // Only what the user changed is written, and a key the file spells out at its default goes: untouched
+    // lines keep their bytes.
+    Config.StoreLeft("27_1_1", Shown.title, titleEdited ? Title : Shown.title, Title.empty());
+    Config.StoreLeft("62_1_1", Shown.summerTime != 0 ? "1" : "0", SummerTime != 0 ? "1" : "0",
+                     SummerTime == 0);
     static constexpr const char* kKeys[] = {"63_1_1", "64_1_1", "65_1_1", "66_1_1", "67_1_1", "68_1_1"};
     static constexpr int kDefaults[] = {kStartMonth, kStartWeek, kStartDay, kEndMonth, kEndWeek, kEndDay};
     const std::array<int, 6> chosen = Choices();
     for (std::size_t i = 0; i < chosen.size(); ++i)
-        Config.StoreEdited(kKeys[i], IntToStr(Shown.choices[i] + 1), IntToStr(chosen[i] + 1),
-                           chosen[i] == kDefaults[i] || chosen[i] < 0);
+        Config.StoreLeft(kKeys[i], IntToStr(Shown.choices[i] + 1), IntToStr(chosen[i] + 1),
+                         chosen[i] == kDefaults[i] || chosen[i] < 0);
     if (frmMenu != nullptr) frmMenu->SetEnabled(true);
     Close();
     ClearLists();

@@ -410,7 +410,13 @@ void SetupVisitedChangesNothing(Session& s) {
     d.Go(Page::Info);
     d.Apply();
     const Held after = Held::Of(s);
-    if (after.config != before.config) Fail("a pass that only looked changed config.ini:\n" + after.config);
+    // The one key the recorder spelled out at its default (the summer time's end in October) goes as the
+    // SYSTEM page is left; every other line keeps its bytes.
+    std::string expected = before.config;
+    const std::string atDefault = "66_1_1=10\r\n";
+    if (expected.find(atDefault) == std::string::npos) Fail("the recorder's config.ini lacks " + atDefault);
+    expected.erase(expected.find(atDefault), atDefault.size());
+    if (after.config != expected) Fail("a pass that only looked changed config.ini:\n" + after.config);
     if (after.schedule != before.schedule) Fail("a pass that only looked changed schedule.dat");
     if (after.holiday != before.holiday)
         Fail("a pass that only looked changed holiday.ini:\n" + after.holiday);
@@ -467,6 +473,8 @@ void SetupEveryControlApplied(Session& s) {
         if (value != row.value)
             wrong += std::string(row.what) + ": " + row.key + "=" + value + ", not " + row.value + "\n";
     }
+    // The recorder's key at its default (the summer time's end in October) goes as the SYSTEM page is left.
+    config.erase("66_1_1");
     if (gotConfig != config) wrong += "config.ini beyond the table:\n" + after.config;
     if (gotHoliday != holiday) wrong += "holiday.ini beyond the table:\n" + after.holiday;
     if (after.schedule != schedule) wrong += "schedule.dat differs from the table\n";

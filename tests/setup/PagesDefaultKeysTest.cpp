@@ -6,6 +6,7 @@
 #include "setup/Device.h"
 #include "setup/Menu.h"
 #include "setup/Record2.h"
+#include "setup/System.h"
 
 #include "platform/core/FileUtils.h"
 
@@ -27,6 +28,13 @@ protected:
         frmCamera->btnPrevClick(frmCamera->btnPrev);
         frmDevice->btnPrevClick(frmDevice->btnPrev);
     }
+    // SYSTEM, then its OK with nothing changed.
+    static void SystemPageOk() {
+        frmMenu->btnSystemClick(frmMenu->btnSystem);
+        ASSERT_TRUE(frmSystem->Visible());
+        frmSystem->btnOkClick(frmSystem->btnOk);
+        ASSERT_TRUE(frmMenu->Visible());
+    }
     // RECORD, then the page's OK, which sends the schedule files and brings the menu back.
     static void RecordingPageOk() {
         frmMenu->btnRecordClick(frmMenu->btnRecord);
@@ -38,28 +46,33 @@ protected:
 };
 
 TEST_F(DefaultKeys, PagesLeftDeleteKeysAtTheirDefaultAndOnlyThose) {
-    // Contrast 50 and covert off (cameras 3 and 4), group 1, overwrite on, MANUAL RECORD on: defaults.
+    // Contrast 50 and covert off (cameras 3 and 4), group 1, overwrite on, MANUAL RECORD on, summer time
+    // off, the end in October: defaults.
     // Camera 2, never left, has its brightness at the default too. Beside them keys that are not at
-    // their default: brightness 70, camera 2's contrast 80, a title, group 2's rate.
+    // their default: brightness 70, camera 2's contrast 80, a title, group 2's rate, the start in May.
     const std::string served = "; written by the recorder\r\n[config]\r\n26_1_3=50\r\n23_1_4=0\r\n1_1_1=1\r\n"
                                "2_1_1=1\r\n41_3_4=1\r\n25_1_2=50\r\n25_1_3=70\r\n26_1_2=80\r\n"
-                               "34_1_4=CABIN\r\n55_2_1=9\r\n27_1_1=BUS 12\r\n";
+                               "34_1_4=CABIN\r\n55_2_1=9\r\n27_1_1=BUS 12\r\n62_1_1=0\r\n63_1_1=5\r\n"
+                               "66_1_1=10\r\n";
     const struct {
         const char* name;
         bool cameras;
         bool recording;
+        bool system;
         const char* applied;
     } cases[] = {
-        {"both_pages", true, true,
+        {"three_pages", true, true, true,
          "; written by the recorder\r\n[config]\r\n25_1_2=50\r\n25_1_3=70\r\n26_1_2=80\r\n34_1_4=CABIN\r\n"
-         "55_2_1=9\r\n27_1_1=BUS 12\r\n"},
-        {"cameras_only", true, false,
+         "55_2_1=9\r\n27_1_1=BUS 12\r\n63_1_1=5\r\n"},
+        {"cameras_only", true, false, false,
          "; written by the recorder\r\n[config]\r\n1_1_1=1\r\n2_1_1=1\r\n41_3_4=1\r\n25_1_2=50\r\n"
-         "25_1_3=70\r\n26_1_2=80\r\n34_1_4=CABIN\r\n55_2_1=9\r\n27_1_1=BUS 12\r\n"},
-        {"recording_only", false, true,
+         "25_1_3=70\r\n26_1_2=80\r\n34_1_4=CABIN\r\n55_2_1=9\r\n27_1_1=BUS 12\r\n62_1_1=0\r\n"
+         "63_1_1=5\r\n66_1_1=10\r\n"},
+        {"recording_only", false, true, false,
          "; written by the recorder\r\n[config]\r\n26_1_3=50\r\n23_1_4=0\r\n25_1_2=50\r\n25_1_3=70\r\n"
-         "26_1_2=80\r\n34_1_4=CABIN\r\n55_2_1=9\r\n27_1_1=BUS 12\r\n"},
-        {"none", false, false, nullptr},
+         "26_1_2=80\r\n34_1_4=CABIN\r\n55_2_1=9\r\n27_1_1=BUS 12\r\n62_1_1=0\r\n63_1_1=5\r\n"
+         "66_1_1=10\r\n"},
+        {"none", false, false, false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,6 +80,7 @@ TEST_F(DefaultKeys, PagesLeftDeleteKeysAtTheirDefaultAndOnlyThose) {
         ASSERT_TRUE(frmMenu->Visible());
         if (c.cameras) LeaveCameras3And4();
         if (c.recording) RecordingPageOk();
+        if (c.system) SystemPageOk();
         AnswerYes();
         frmMenu->btnOkClick(frmMenu->btnOk);
         whileBoxUp = nullptr;

@@ -129,12 +129,12 @@ TEST_F(ConfigView, StoreWritesOrDeletesAndKeepsTheRest) {
     view.Store("config", "1_1_1", "3", false);
     view.Store("", "9_9_9", "1", false);
     // A page's item is written only when the user changed it from what was shown.
-    view.StoreEdited("26_1_1", "10", "10", false);
-    view.StoreEdited("2_1_1", "1", "1", true);
-    view.StoreEdited("unknown", "x y", "", true);
+    view.StoreLeft("26_1_1", "10", "10", false);
+    view.StoreLeft("2_1_1", "1", "1", true);
+    view.StoreLeft("unknown", "x y", "", true);
     EXPECT_EQ(ReadAll(path), "; note\r\n[config]\r\n1_1_1=3\r\n26_1_1=10\r\n");
     WriteAll(path, "; no section\r\n");
-    view.StoreEdited("27_1_1", "", "BUS", false);
+    view.StoreLeft("27_1_1", "", "BUS", false);
     EXPECT_EQ(ReadAll(path), "; no section\r\n[config]\r\n27_1_1=BUS\r\n") << "the section is made";
     WriteAll(path, original);
     view.Store("config", "25_1_1", "50", true);
