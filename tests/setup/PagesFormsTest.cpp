@@ -219,7 +219,7 @@ TEST_F(SetupPages, SystemLoadsTheStoredRule) {
     EXPECT_TRUE(frmSystem->rbtOn->Checked());
     EXPECT_TRUE(frmSystem->cmbStart_m->Enabled());
     EXPECT_EQ(frmSystem->cmbStart_m->Text(), "4");
-    EXPECT_EQ(frmSystem->cmbEnd_m->Text(), "10");
+    EXPECT_EQ(frmSystem->cmbEnd_m->Text(), "11");
     EXPECT_EQ(frmSystem->cmbStart_w->Text(), "5");
     EXPECT_EQ(frmSystem->cmbStart_d->Text(), "SUN");
     EXPECT_EQ(frmSystem->cmbStart_m->Items()->Count(), 12) << "the lists are filled once per load";

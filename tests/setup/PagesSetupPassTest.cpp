@@ -262,7 +262,7 @@ TEST_F(SetupMenu, CancelRestoresTheReceivedFileByteForByte) {
     frmSystem->edtTitle->SetText("night bus");
     frmSystem->btnOkClick(frmSystem->btnOk);
     const std::string title = "NIGHT BUS";
-    // "66_1_1=10" is the default end month, untouched by the user: it stays as it was.
+    // "66_1_1=11", an end month the user did not touch, stays as it was.
     EXPECT_EQ(ProgramFile("config.ini"), WithKey(RecorderConfigIni(), "27_1_1", title))
         << "the edit lands in place, every other byte kept";
     EXPECT_TRUE(frmMenu->Visible());

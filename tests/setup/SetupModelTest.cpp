@@ -46,7 +46,7 @@ using TEdits = std::map<std::string, std::optional<std::string>>;
 
 const std::string kConfig =
     "; written by the recorder\r\n[config]\r\n1_1_1=2\r\n2_1_1=3\r\n3_2_4=720\r\n"
-    "27_1_1=HARBEK SIM\r\n40_1_1=5000\r\n62_1_1=1\r\n63_1_1=4\r\n66_1_1=10\r\n21_1_2=1\r\n"
+    "27_1_1=HARBEK SIM\r\n40_1_1=5000\r\n62_1_1=1\r\n63_1_1=4\r\n66_1_1=11\r\n21_1_2=1\r\n"
     "23_1_4=1\r\n25_1_1=70\r\n24_1_1=5\r\n34_1_1=FRONT\r\n34_1_2=REAR\r\n34_1_3=DOOR\r\n"
     "34_1_4=CABIN\r\n70_3_1=some recording value\r\n15_2_1=1\r\n43_2_1=1\r\n13_2_1=3\r\n"
     "8_1_2=0\r\n[extra]\r\nx=1\r\n";
