@@ -88,7 +88,25 @@ std::string Title(Display* display, ::Window window) {
     return title;
 }
 
-void Collect(Display* display, ::Window parent, std::vector<RootPicture::Shown>& out, int depth) {
+// The window manager's own window (_NET_SUPPORTING_WM_CHECK on the root), which carries the manager's
+// name but shows nothing; 0 without a manager.
+::Window ManagerWindow(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    ::Window window = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &items, &left, &data) == Success &&
+        type == XA_WINDOW && format == 32 && items == 1 && data != nullptr)
+        window = *reinterpret_cast<const unsigned long*>(data);
+    if (data != nullptr) XFree(data);
+    return window;
+}
+
+void Collect(Display* display, ::Window parent, ::Window skip, std::vector<RootPicture::Shown>& out,
+             int depth) {
     ::Window root = 0, up = 0;
     ::Window* children = nullptr;
     unsigned count = 0;
@@ -97,7 +115,7 @@ void Collect(Display* display, ::Window parent, std::vector<RootPicture::Shown>&
     if (children != nullptr) XFree(children);
     for (const ::Window w : level) {
         XWindowAttributes a{};
-        if (XGetWindowAttributes(display, w, &a) == 0 || a.map_state != IsViewable) continue;
+        if (w == skip || XGetWindowAttributes(display, w, &a) == 0 || a.map_state != IsViewable) continue;
         std::string title = Title(display, w);
         if (title.empty()) continue;
         int x = 0, y = 0;
@@ -106,14 +124,14 @@ void Collect(Display* display, ::Window parent, std::vector<RootPicture::Shown>&
         out.push_back({w, std::move(title), x, y, a.width, a.height});
     }
     for (const ::Window w : level)
-        Collect(display, w, out, depth + 1);
+        Collect(display, w, skip, out, depth + 1);
 }
 
 } // namespace
 
 std::vector<RootPicture::Shown> RootPicture::Windows() {
     std::vector<Shown> out;
-    Collect(display_, DefaultRootWindow(display_), out, 0);
+    Collect(display_, DefaultRootWindow(display_), ManagerWindow(display_), out, 0);
     return out;
 }
 

@@ -26,7 +26,8 @@ public:
         std::string title; // UTF-8
         int x, y, width, height;
     };
-    // The viewable windows with a title, level by level from the root, each level bottom to top.
+    // The viewable windows with a title, level by level from the root, each level bottom to top; not the
+    // window manager's own window, which shows nothing.
     std::vector<Shown> Windows();
     // Whether the keyboard's focus lies in the window `id` or one of its children.
     bool HasFocus(unsigned long id);

@@ -51,6 +51,7 @@ Session::~Session() {
     client_.Stop();
     recorder_.Stop();
     screen_.reset();
+    manager_.Stop();
     x_.Stop();
     if (control_ >= 0) ::close(control_);
 }
@@ -61,7 +62,7 @@ void Session::Start(const SessionOptions& options) {
             Fail(std::string(tool) + " is not installed (make deps installs it)");
     std::string why;
     screen_.reset();
-    if (!x_.Start(1280, 1024, why)) Fail(why);
+    if (!x_.Start(1280, 1024, why) || !manager_.Start(x_.Display(), why)) Fail(why);
 
     if (options.recorder) {
         std::vector<std::string> argv{
@@ -307,6 +308,7 @@ void Session::Discard() {
     client_.Stop();
     recorder_.Stop();
     screen_.reset();
+    manager_.Stop();
     x_.Stop();
     // HARBEK_E2E_KEEP=1 keeps every road's pictures for a look at what a user would have seen.
     const char* keep = std::getenv("HARBEK_E2E_KEEP");

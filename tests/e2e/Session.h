@@ -1,6 +1,7 @@
-// One road's world: a private X server, the simulated recorder on a port of its own and the real
-// client binary, with a work folder for the client's home, the recorder's store and the pictures.
-// The road drives the client only as a user does: the X server's pointer and keyboard.
+// One road's world: a private X server with a real window manager on it (openbox, as on a user's
+// desktop), the simulated recorder on a port of its own and the real client binary, with a work folder
+// for the client's home, the recorder's store and the pictures. The road drives the client only as a
+// user does: the X server's pointer and keyboard.
 #pragma once
 
 #include "tests/e2e/FormLayout.h"
@@ -30,7 +31,7 @@ struct SessionOptions {
 
 struct Window {
     std::string id;
-    Box box; // the client area on the screen
+    Box box; // the client area on the screen, inside the manager's frame
 };
 
 class Session {
@@ -114,6 +115,7 @@ private:
     std::string work_;
     std::string binary_;
     testing_support::XvfbServer x_;
+    testing_support::OpenboxManager manager_;
     // Opened at the first look at the screen, closed before the server goes.
     std::unique_ptr<RootPicture> screen_;
     testing_support::ChildProcess recorder_;
