@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace e2e {
 
@@ -150,6 +151,42 @@ bool RootPicture::HasFocus(unsigned long id) {
         focus = parent;
     }
     return false;
+}
+
+namespace {
+
+// A property of 32-bit items of the type; empty when the window has none.
+std::vector<unsigned long> Longs(Display* display, ::Window window, const char* name, Atom type) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> out;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, type, &actual,
+                           &format, &items, &left, &data) == Success &&
+        actual == type && format == 32 && data != nullptr) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        out.assign(values, values + items);
+    }
+    if (data != nullptr) XFree(data);
+    return out;
+}
+
+} // namespace
+
+RootPicture::Frame RootPicture::FrameOf(unsigned long id) {
+    Frame frame;
+    const std::vector<unsigned long> extents = Longs(display_, id, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (extents.size() == 4) {
+        frame.left = static_cast<int>(extents[0]);
+        frame.right = static_cast<int>(extents[1]);
+        frame.top = static_cast<int>(extents[2]);
+        frame.bottom = static_cast<int>(extents[3]);
+    }
+    const unsigned long close = XInternAtom(display_, "_NET_WM_ACTION_CLOSE", False);
+    for (const unsigned long action : Longs(display_, id, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM))
+        frame.closable = frame.closable || action == close;
+    return frame;
 }
 
 } // namespace e2e
