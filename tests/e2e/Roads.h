@@ -19,7 +19,7 @@ inline void PrintTo(const Road& road, std::ostream* out) {
     *out << road.name;
 }
 
-// Walks a road on a session of its own, as a test of the running test program: a failing road leaves
+// Walks a road on a session of its own and tells its failure to the running test; a failing road leaves
 // its last picture, the client's trace and the recorder's log for the reader.
 void WalkRoad(const std::string& name, const std::function<void(Session&)>& walk);
 
