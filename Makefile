@@ -47,6 +47,8 @@ TEST_PACKAGES += xvfb xauth xdotool imagemagick x11-utils
 # The end-to-end roads' own requests to the X server, as a window manager sends them; a real window
 # manager (title bars, click focus, close buttons) for the roads and the on-display tests.
 TEST_PACKAGES += libx11-dev openbox
+# Asking the window manager to close a window, as a task bar does.
+TEST_PACKAGES += wmctrl
 # The recorder disk's file system and the time zones its tests need; the checkers of the installed
 # desktop entry and metainfo.
 TEST_PACKAGES += e2fsprogs tzdata desktop-file-utils appstream

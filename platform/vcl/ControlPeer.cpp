@@ -425,7 +425,8 @@ void TPeerWidget::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void TPeerWidget::closeEvent(QCloseEvent* e) {
-    // The window manager's close button: the form decides, as with Close.
+    // The window manager's close button, Alt+F4: the form's way out decides; the window stays unless it
+    // hides it.
     if (peer && peer->control) {
         TPeerEventScope scope(peer);
         Guarded([this] { FormCloseRequested(peer->control); });

@@ -261,6 +261,11 @@ TMessageForm::TMessageForm(TComponent* owner, const std::string& text, TMsgDlgTy
     }
     SetClientWidth(clientWidth);
     SetClientHeight(buttonTop + buttonHeight + margin);
+    OnCloseRequest = TNotifyEvent(this, &TMessageForm::AnswerAsEscape);
+}
+
+void TMessageForm::AnswerAsEscape(TObject*) {
+    SetModalResult(CancelResult());
 }
 
 TModalResult TMessageForm::CancelResult() const {

@@ -411,6 +411,28 @@ void TForm::Close() {
         Release();
 }
 
+void TForm::CloseRequested() {
+    // A request that comes after the window went away closes nothing.
+    if (!Visible()) return;
+    if (Application->MainForm() == this) {
+        if (!InputBlocked()) {
+            Close();
+            return;
+        }
+        // Not dropped while the form is out of reach: a request from outside to end, as a termination
+        // signal is.
+        DebugTrace("TForm::CloseRequested", "the main window is closed while it takes no input");
+        PostMessage(Handle(), WM_ENDSESSION, TRUE, 0);
+        return;
+    }
+    // What the user could not press now, the close does not press either.
+    if (InputBlocked()) return;
+    if (OnCloseRequest)
+        OnCloseRequest(this);
+    else if (borderIcons_.Contains(biSystemMenu))
+        Close();
+}
+
 void TForm::Release() {
     if (releasing_) return;
     releasing_ = true;
@@ -684,6 +706,8 @@ bool TForm::ReadProperty(TPropertyReader& r) {
         OnClose = r.Event<TCloseEvent>();
     } else if (r.Is("OnCloseQuery")) {
         OnCloseQuery = r.Event<TCloseQueryEvent>();
+    } else if (r.Is("OnCloseRequest")) {
+        OnCloseRequest = r.Event<TNotifyEvent>();
     } else if (r.Is("OnShortCut")) {
         OnShortCut = r.Event<TShortCutEvent>();
     } else {
@@ -712,7 +736,7 @@ void MakeTransientForMainForm(QWidget* window) {
 }
 
 void FormCloseRequested(TControl* control) {
-    if (auto* form = dynamic_cast<TForm*>(control); form && !form->InputBlocked()) form->Close();
+    if (auto* form = dynamic_cast<TForm*>(control)) form->CloseRequested();
 }
 
 void FormGeometryChanged(TControl* control) {

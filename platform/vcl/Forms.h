@@ -121,6 +121,11 @@ public:
     void Hide();
     // OnCloseQuery, then OnClose with caHide (the main form: ends Run; a modal form: mrCancel).
     void Close();
+    // The window manager asks the window to close (its close button, Alt+F4). A hidden form, or one that
+    // takes no input, ignores it; else OnCloseRequest runs, and without one a form whose border icons
+    // offer the system menu closes. The main form closes; behind a modal window, or disabled, it ends
+    // the application as the end of the desktop session does.
+    void CloseRequested();
     bool CloseQuery();
     // Deletes the form once the messages being handled are done.
     void Release();
@@ -153,6 +158,9 @@ public:
     TNotifyEvent OnDeactivate;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    // The form's way out for the window manager's close: what its CANCEL, PREV or CLOSE does. Unset on
+    // a form without one (a wait window), which then stays.
+    TNotifyEvent OnCloseRequest;
     TShortCutEvent OnShortCut;
 
     // Platform-internal.
@@ -252,8 +260,8 @@ public:
     // Shows the main form, creates the deferred forms once it is on the screen, painted (a second at
     // most after showing it), and handles messages until the main form is closed. Meanwhile the end of the
     // desktop session and the signals SIGTERM, SIGHUP and SIGINT reach the main form as a posted
-    // WM_ENDSESSION (wParam TRUE, lParam the signal or 0); a form that does not handle it ends the
-    // application.
+    // WM_ENDSESSION (wParam TRUE, lParam the signal or 0; 0 too for the window manager's close of a main
+    // form that takes no input); a form that does not handle it ends the application.
     void Run();
     TForm* MainForm() const { return mainForm_; }
     bool ShowMainForm() const { return showMainForm_; }
