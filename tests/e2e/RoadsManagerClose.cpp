@@ -223,8 +223,9 @@ void ClosedByTheManager(Session& s, const ManagerClose& row) {
         if (!s.WaitGone(*next, 10000))
             Fail(std::string("on the way back, ") + way.control + " left " + way.caption + " up");
     }
-    // The main window takes a click: its LOCAL tab, then ABOUT there.
-    c.Mode("btnLocal_m");
+    // The main window takes a click: its LOCAL tab (no live view is on, so the change asks nothing),
+    // then ABOUT there.
+    c.ClickMain("btnLocal_m");
     const std::string about = c.Text(59967);
     c.ClickMain("BtnAbout");
     if (!Session::WaitFor([&] { return s.FindWindow(about).has_value(); }, 10000)) {
