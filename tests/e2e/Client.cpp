@@ -173,10 +173,14 @@ bool Client::Answer(const std::string& caption, const std::string& key, int ms) 
     return true;
 }
 
-Window Client::OpenHourTable(Box& hourCell) {
+Window Client::OpenMediumChooser() {
     ClickMain("BtnSer");
-    const Window chooser = s.WaitWindow("SEARCH");
-    s.ClickControl(chooser, FormLayout("SearchDevice.dfm"), "btnHDD");
+    return s.WaitWindow("SEARCH");
+}
+
+Window Client::OpenSearchOptions(const std::string& medium) {
+    const Window chooser = OpenMediumChooser();
+    s.ClickControl(chooser, FormLayout("SearchDevice.dfm"), medium);
     // The search options window, under the same caption, takes the chooser's place.
     std::optional<Window> options;
     Session::WaitFor(
@@ -187,9 +191,16 @@ Window Client::OpenHourTable(Box& hourCell) {
         30000);
     if (!options || options->id == chooser.id) Fail("the search options did not follow the medium chooser");
     s.Pause(300);
-    s.ClickControl(*options, FormLayout("Search.dfm"), "btnAll");
+    return *options;
+}
 
-    const Window calendar = s.WaitWindow("CALENDAR", 30000);
+Window Client::OpenCalendar() {
+    s.ClickControl(OpenSearchOptions(), FormLayout("Search.dfm"), "btnAll");
+    return s.WaitWindow("CALENDAR", 30000);
+}
+
+Window Client::OpenHourTable(Box& hourCell) {
+    const Window calendar = OpenCalendar();
     const FormLayout cal("Calendar.dfm");
     // Days with recordings are drawn red, days with events yellow.
     const Shot days = s.Take("calendar");

@@ -59,8 +59,13 @@ public:
     // The remote search down to a minute that holds a recording, which then plays. Leaves the minute
     // table's place for a later right-click in `minuteCell`.
     void SearchDownToAMinute();
-    // From the search mode: the medium chooser, HDD, ALL, a marked day; the hour table shows. Its window
-    // and the first recorded hour cell are returned.
+    // The remote search's windows in turn, from the search mode: the medium chooser; on it the medium
+    // (btnHDD, btnCF, btnSD), the search options under the same caption; on them ALL, the calendar.
+    Window OpenMediumChooser();
+    Window OpenSearchOptions(const std::string& medium = "btnHDD");
+    Window OpenCalendar();
+    // From the search mode: the calendar, a marked day; the hour table shows. Its window and the first
+    // recorded hour cell are returned.
     Window OpenHourTable(Box& hourCell);
     // The same, then that hour; the minute table shows. Its window and the first recorded minute cell
     // are returned.

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <ostream>
+#include <string>
 
 namespace e2e {
 
@@ -16,6 +18,10 @@ struct Road {
 inline void PrintTo(const Road& road, std::ostream* out) {
     *out << road.name;
 }
+
+// Walks a road on a session of its own and tells its failure to the running test; a failing road leaves
+// its last picture, the client's trace and the recorder's log for the reader.
+void WalkRoad(const std::string& name, const std::function<void(Session&)>& walk);
 
 // The recorder's link: log-in, live view, the remote search, setup, firmware, log list.
 void ConnectAndLogIn(Session& s);

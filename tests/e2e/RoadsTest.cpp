@@ -10,6 +10,22 @@
 #include <iostream>
 
 namespace e2e {
+
+void WalkRoad(const std::string& name, const std::function<void(Session&)>& walk) {
+    Session session(name);
+    std::string failure;
+    try {
+        walk(session);
+    } catch (const std::exception& e) {
+        failure = e.what();
+        ADD_FAILURE() << failure;
+    }
+    if (::testing::Test::HasFailure())
+        std::cout << "kept for the reader: " << session.KeepForReader(failure) << std::endl;
+    else
+        session.Discard();
+}
+
 namespace {
 
 // Longest first: a clean tree has no times of earlier runs, and starts them in this order.
@@ -50,19 +66,7 @@ const Road kRoads[] = {
 class Roads : public ::testing::TestWithParam<Road> {};
 
 TEST_P(Roads, Walk) {
-    const Road& road = GetParam();
-    Session session(road.name);
-    std::string failure;
-    try {
-        road.walk(session);
-    } catch (const std::exception& e) {
-        failure = e.what();
-        ADD_FAILURE() << failure;
-    }
-    if (HasFailure())
-        std::cout << "kept for the reader: " << session.KeepForReader(failure) << std::endl;
-    else
-        session.Discard();
+    WalkRoad(GetParam().name, GetParam().walk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Client, Roads, ::testing::ValuesIn(kRoads),

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace e2e {
 
@@ -88,7 +89,25 @@ std::string Title(Display* display, ::Window window) {
     return title;
 }
 
-void Collect(Display* display, ::Window parent, std::vector<RootPicture::Shown>& out, int depth) {
+// The window manager's own window (_NET_SUPPORTING_WM_CHECK on the root), which carries the manager's
+// name but shows nothing; 0 without a manager.
+::Window ManagerWindow(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    ::Window window = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &items, &left, &data) == Success &&
+        type == XA_WINDOW && format == 32 && items == 1 && data != nullptr)
+        window = *reinterpret_cast<const unsigned long*>(data);
+    if (data != nullptr) XFree(data);
+    return window;
+}
+
+void Collect(Display* display, ::Window parent, ::Window skip, std::vector<RootPicture::Shown>& out,
+             int depth) {
     ::Window root = 0, up = 0;
     ::Window* children = nullptr;
     unsigned count = 0;
@@ -97,7 +116,7 @@ void Collect(Display* display, ::Window parent, std::vector<RootPicture::Shown>&
     if (children != nullptr) XFree(children);
     for (const ::Window w : level) {
         XWindowAttributes a{};
-        if (XGetWindowAttributes(display, w, &a) == 0 || a.map_state != IsViewable) continue;
+        if (w == skip || XGetWindowAttributes(display, w, &a) == 0 || a.map_state != IsViewable) continue;
         std::string title = Title(display, w);
         if (title.empty()) continue;
         int x = 0, y = 0;
@@ -106,14 +125,14 @@ void Collect(Display* display, ::Window parent, std::vector<RootPicture::Shown>&
         out.push_back({w, std::move(title), x, y, a.width, a.height});
     }
     for (const ::Window w : level)
-        Collect(display, w, out, depth + 1);
+        Collect(display, w, skip, out, depth + 1);
 }
 
 } // namespace
 
 std::vector<RootPicture::Shown> RootPicture::Windows() {
     std::vector<Shown> out;
-    Collect(display_, DefaultRootWindow(display_), out, 0);
+    Collect(display_, DefaultRootWindow(display_), ManagerWindow(display_), out, 0);
     return out;
 }
 
@@ -132,6 +151,42 @@ bool RootPicture::HasFocus(unsigned long id) {
         focus = parent;
     }
     return false;
+}
+
+namespace {
+
+// A property of 32-bit items of the type; empty when the window has none.
+std::vector<unsigned long> Longs(Display* display, ::Window window, const char* name, Atom type) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> out;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, type, &actual,
+                           &format, &items, &left, &data) == Success &&
+        actual == type && format == 32 && data != nullptr) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        out.assign(values, values + items);
+    }
+    if (data != nullptr) XFree(data);
+    return out;
+}
+
+} // namespace
+
+RootPicture::Frame RootPicture::FrameOf(unsigned long id) {
+    Frame frame;
+    const std::vector<unsigned long> extents = Longs(display_, id, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (extents.size() == 4) {
+        frame.left = static_cast<int>(extents[0]);
+        frame.right = static_cast<int>(extents[1]);
+        frame.top = static_cast<int>(extents[2]);
+        frame.bottom = static_cast<int>(extents[3]);
+    }
+    const unsigned long close = XInternAtom(display_, "_NET_WM_ACTION_CLOSE", False);
+    for (const unsigned long action : Longs(display_, id, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM))
+        frame.closable = frame.closable || action == close;
+    return frame;
 }
 
 } // namespace e2e

@@ -26,10 +26,20 @@ public:
         std::string title; // UTF-8
         int x, y, width, height;
     };
-    // The viewable windows with a title, level by level from the root, each level bottom to top.
+    // The viewable windows with a title, level by level from the root, each level bottom to top; not the
+    // window manager's own window, which shows nothing.
     std::vector<Shown> Windows();
     // Whether the keyboard's focus lies in the window `id` or one of its children.
     bool HasFocus(unsigned long id);
+
+    // What the window manager put around the window `id`: the widths of its frame's sides
+    // (_NET_FRAME_EXTENTS, all 0 while it has no frame), and whether the manager offers to close it
+    // (_NET_WM_ALLOWED_ACTIONS).
+    struct Frame {
+        int left = 0, right = 0, top = 0, bottom = 0;
+        bool closable = false;
+    };
+    Frame FrameOf(unsigned long id);
 
 private:
     _XDisplay* display_;

@@ -51,6 +51,7 @@ Session::~Session() {
     client_.Stop();
     recorder_.Stop();
     screen_.reset();
+    manager_.Stop();
     x_.Stop();
     if (control_ >= 0) ::close(control_);
 }
@@ -61,7 +62,7 @@ void Session::Start(const SessionOptions& options) {
             Fail(std::string(tool) + " is not installed (make deps installs it)");
     std::string why;
     screen_.reset();
-    if (!x_.Start(1280, 1024, why)) Fail(why);
+    if (!x_.Start(1280, 1024, why) || !manager_.Start(x_.Display(), why)) Fail(why);
 
     if (options.recorder) {
         std::vector<std::string> argv{
@@ -221,6 +222,17 @@ bool Session::WaitGone(const std::string& title, int ms) {
     return WaitFor([&] { return !FindWindow(title); }, ms);
 }
 
+bool Session::WaitGone(const Window& window, int ms) {
+    const unsigned long id = std::stoul(window.id);
+    return WaitFor(
+        [&] {
+            for (const RootPicture::Shown& w : Screen().Windows())
+                if (w.id == id) return false;
+            return true;
+        },
+        ms);
+}
+
 std::vector<std::string> Session::VisibleTitles() {
     std::vector<std::string> titles;
     for (const RootPicture::Shown& w : Screen().Windows())
@@ -255,6 +267,21 @@ void Session::ClickControl(const Window& window, const FormLayout& form, const s
                            int button) {
     const Box b = form.Bounds(control);
     Click(window, b.x + b.w / 2, b.y + b.h / 2, button);
+}
+
+void Session::CloseByManager(const Window& window) {
+    const RootPicture::Frame frame = Screen().FrameOf(std::stoul(window.id));
+    if (!frame.closable) Fail("the window manager offers no close for the window " + window.id);
+    // openbox's frame: a border all round, the title bar above the window with a line under it. The
+    // title bar's buttons are square, the close button last, as far from its right end as from its top.
+    const int title = frame.top - 2 * frame.left;
+    Take("before-manager-close");
+    if (title > 8) {
+        Press(window.box.Right() - title / 2, window.box.y - frame.top + frame.left + title / 2);
+    } else {
+        WaitKeyboard(window);
+        Key("alt+F4");
+    }
 }
 
 void Session::Key(const std::string& keys) {
@@ -307,6 +334,7 @@ void Session::Discard() {
     client_.Stop();
     recorder_.Stop();
     screen_.reset();
+    manager_.Stop();
     x_.Stop();
     // HARBEK_E2E_KEEP=1 keeps every road's pictures for a look at what a user would have seen.
     const char* keep = std::getenv("HARBEK_E2E_KEEP");

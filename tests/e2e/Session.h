@@ -1,6 +1,7 @@
-// One road's world: a private X server, the simulated recorder on a port of its own and the real
-// client binary, with a work folder for the client's home, the recorder's store and the pictures.
-// The road drives the client only as a user does: the X server's pointer and keyboard.
+// One road's world: a private X server with a real window manager on it (openbox, as on a user's
+// desktop), the simulated recorder on a port of its own and the real client binary, with a work folder
+// for the client's home, the recorder's store and the pictures. The road drives the client only as a
+// user does: the X server's pointer and keyboard, and the manager's close.
 #pragma once
 
 #include "tests/e2e/FormLayout.h"
@@ -30,7 +31,7 @@ struct SessionOptions {
 
 struct Window {
     std::string id;
-    Box box; // the client area on the screen
+    Box box; // the client area on the screen, inside the manager's frame
 };
 
 class Session {
@@ -72,6 +73,8 @@ public:
     // fails when it does not come.
     void WaitKeyboard(const Window& window, int ms = 10000);
     bool WaitGone(const std::string& title, int ms = 15000);
+    // The same for that one window.
+    bool WaitGone(const Window& window, int ms = 15000);
     std::vector<std::string> VisibleTitles();
 
     // ---- input ----
@@ -84,6 +87,10 @@ public:
     // The centre of the control of the window's form definition.
     void ClickControl(const Window& window, const FormLayout& form, const std::string& control,
                       int button = 1);
+    // The window manager's close, as a hand gives it: a click on the close button the manager draws at
+    // the right end of the window's title bar, or Alt+F4 to the window, once it has the keyboard, where it
+    // has no title bar. Fails when the manager offers no close for the window.
+    void CloseByManager(const Window& window);
     // xdotool key names: "Return", "ctrl+a", "Escape", ...
     void Key(const std::string& keys);
     void Type(const std::string& text);
@@ -114,6 +121,7 @@ private:
     std::string work_;
     std::string binary_;
     testing_support::XvfbServer x_;
+    testing_support::OpenboxManager manager_;
     // Opened at the first look at the screen, closed before the server goes.
     std::unique_ptr<RootPicture> screen_;
     testing_support::ChildProcess recorder_;

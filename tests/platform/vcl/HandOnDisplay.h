@@ -1,5 +1,6 @@
-// The tests that work controls by hand: a real X server of the test program's own (Xvfb), and xdotool
-// as the hand, so that the window system routes the moves and the release as it does for a user.
+// The tests that work controls by hand: a real X server of the test program's own (Xvfb) under a real
+// window manager (openbox), and xdotool as the hand, so that the window system routes the moves and the
+// release as it does for a user.
 #pragma once
 
 #include "platform/vcl/FormTesting.h"
@@ -15,17 +16,19 @@
 
 namespace hand_on_display {
 
-// Starts the program's one server (the toolkit stays connected to it until the program ends); returns
-// why it could not, or nullptr.
-inline const std::string* StartServer() {
+// Starts the program's one server (the toolkit stays connected to it until the program ends) with a
+// window manager on it, as on a user's desktop; `manager` false leaves the server unmanaged, for a
+// test that plays the manager itself. Returns why it could not, or nullptr.
+inline const std::string* StartServer(bool manager = true) {
     static testing_support::XvfbServer server;
+    static testing_support::OpenboxManager openbox;
     static std::string why;
-    static const bool up = [] {
+    static const bool up = [manager] {
         if (!testing_support::HaveProgram("xdotool")) {
             why = "xdotool is not installed (make deps installs it)";
             return false;
         }
-        if (!server.Start(1024, 768, why)) return false;
+        if (!server.Start(1024, 768, why) || (manager && !openbox.Start(server.Display(), why))) return false;
         setenv("DISPLAY", server.Display().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         return true;

@@ -32,8 +32,12 @@ int PoolThreads() {
     return threads;
 }
 
-// On the program's one server, as the hand-on-display tests.
+// On the program's one server, as the hand-on-display tests; its window manager is the one the test
+// plays.
 class StartOnDisplay : public hand_on_display::HandTest {
+public:
+    static void SetUpTestSuite() { skip_ = hand_on_display::StartServer(false); }
+
 protected:
     struct Seen {
         int mainPaintsAtBuild = -1;
