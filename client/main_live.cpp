@@ -217,10 +217,12 @@ void TFrmMain::PrintCamera(int camera) {
     const std::size_t k = static_cast<std::size_t>(camera);
     // The time and size of the frame on that screen: the last stream received may be another source's.
     const TScreenPicture& shown = ScreenPictures[k];
-    frmPrint->Show();
+    // Laid out before it is shown: a window manager answers the first size of a window it maps, and a
+    // size set just after the showing may lose to that answer.
     frmPrint->ShowFrame(VidScreen[k], camera + 1, shown.width,
                         shown.standard != 0 ? shown.standard : VideoStandard, shown.timeText,
                         CameraTitles[k]);
+    frmPrint->Show();
 }
 
 void TFrmMain::MenuItemPrintCam1Click(TObject*) {

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 
 namespace vcl_internal {
 
@@ -64,6 +65,10 @@ bool IsInputEvent(QEvent::Type type) {
     }
 }
 
+bool IsKeyEvent(QEvent::Type type) {
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+}
+
 bool IsMouseEvent(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
            type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
@@ -90,6 +95,7 @@ public:
             if (gDrag.Form) return HandleDrag(type, mouse);
         }
         TForm* form = FormOfWidget(widget);
+        if (form && !form->Visible() && IsKeyEvent(type)) return RedirectToActiveForm(form, event);
         if (form && !form->TakesInput(ControlOfWidget(widget))) return true;
         if (IsMouseEvent(type) && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
             return RedirectToCapture(widget, static_cast<QMouseEvent*>(event));
@@ -102,6 +108,19 @@ private:
             FollowMouse();
         else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
             gDrag.Form->EndDrag();
+        return true;
+    }
+
+    // The toolkit may still hold a window it was asked to activate, and the manager mapped only after it
+    // was hidden again, as the one that has the keyboard: its keys go to the form that is active.
+    static bool RedirectToActiveForm(TForm* hidden, QEvent* event) {
+        TForm* active = ActiveFormRef();
+        if (!active || active == hidden || !active->Visible() || !active->Peer()) return true;
+        TWinControl* focus = active->ActiveControl();
+        QWidget* target = focus && focus->CanFocus() && focus->Peer() ? focus->Peer()->FocusWidget()
+                                                                      : active->Peer()->widget;
+        std::unique_ptr<QEvent> copy(event->clone());
+        QApplication::sendEvent(target, copy.get());
         return true;
     }
 

@@ -160,11 +160,20 @@ std::vector<fs::path> RecordedFiles(const fs::path& folder) {
     return files;
 }
 
+// The seconds from a recorded file's first frame to its last, by its .tdx index.
+std::uint32_t SecondsCovered(const fs::path& file) {
+    const std::string times = ReadFileBytes(file.string() + ".tdx");
+    return times.size() < 8 ? 0 : Word(times, times.size() - 4) - Word(times, 0);
+}
+
 void KeepBackup(Model& m, const fs::path& destination) {
     for (const fs::path& file : RecordedFiles(destination)) {
         CheckRecordedFile(file);
         for (const char* ext : {"", ".fdx", ".tdx", ".mdx"})
             m.Wrote(file.string() + ext);
+        // The local playback road plays, pauses and plays again: a recording of a few seconds has ended
+        // by then, and stands still as it should.
+        if (SecondsCovered(file) < 15) continue;
         const fs::path hour = file.parent_path();
         if (std::find(m.state.playable.begin(), m.state.playable.end(), hour) == m.state.playable.end())
             m.state.playable.push_back(hour);

@@ -46,6 +46,8 @@ void PrintCameraOneToPdf(Session& s);
 // time is the indexed time, the times run forward, and the file is named after its first second.
 // Returns the number of frames.
 std::size_t CheckRecordedFile(const std::filesystem::path& file);
+// The little-endian word at `at` of a recorded file or index.
+std::uint32_t Word(const std::string& bytes, std::size_t at);
 // Connected: the search mode, down to a recorded minute, that minute set as the span through the
 // cells' popup menu, the destination chosen in the folder chooser, BACKUP START, and the end of the
 // backup. Returns the hour folder the backup wrote (the only one in the destination).

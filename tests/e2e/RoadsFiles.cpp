@@ -13,14 +13,14 @@ namespace fs = std::filesystem;
 
 namespace e2e {
 
-namespace {
-
-using testing_support::ReadFileBytes;
-
 std::uint32_t Word(const std::string& bytes, std::size_t at) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
+
+namespace {
+
+using testing_support::ReadFileBytes;
 
 // "yyyymmddhhmiss" of seconds since 1970, read as UTC as the recorder's times are.
 std::string TimeName(std::uint32_t seconds) {

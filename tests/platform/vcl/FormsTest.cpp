@@ -420,6 +420,27 @@ TEST_F(FormsTest, AKeyInAnyFormIsTheMainFormsShortCutFirst) {
     }
 }
 
+// A window shown and hidden at once may be mapped by the manager after its hiding, and the toolkit then
+// sends it the keyboard: its keys belong to the form that is active, never to the hidden one.
+TEST_F(FormsTest, KeysSentToAHiddenWindowReachTheActiveForm) {
+    auto* main = new TExampleForm(Application);
+    Application->FormCreated(main);
+    main->Show();
+    auto* wait = new TForm(Application);
+    auto* list = new TListBox(wait);
+    list->SetParent(wait);
+    list->Items()->Add("first");
+    list->Items()->Add("last");
+    wait->Show();
+    wait->SetEnabled(false);
+    wait->Hide();
+    ASSERT_TRUE(main->Active());
+    list->SetItemIndex(0);
+    form_testing::PressKey(list, VK_END);
+    EXPECT_EQ(main->shortCuts, std::vector<WORD>{VK_END});
+    EXPECT_EQ(list->ItemIndex(), 0);
+}
+
 TEST_F(FormsTest, ShownFormIsActiveAndPlacesItself) {
     Screen->SetTestGeometry(Rect(0, 0, 1024, 768), Rect(0, 0, 1024, 740));
     auto* first = new TSkinForm(Application);
