@@ -47,9 +47,13 @@ TEST_PACKAGES += xvfb xauth xdotool imagemagick x11-utils
 # The end-to-end roads' own requests to the X server, as a window manager sends them; a real window
 # manager (title bars, click focus, close buttons) for the roads and the on-display tests.
 TEST_PACKAGES += libx11-dev openbox
+# Asking the window manager to close a window, as a task bar does.
+TEST_PACKAGES += wmctrl
 # The recorder disk's file system and the time zones its tests need; the checkers of the installed
 # desktop entry and metainfo.
 TEST_PACKAGES += e2fsprogs tzdata desktop-file-utils appstream
+# Debian's checker of the packages.
+TEST_PACKAGES += lintian
 DEB_PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 # Where make install puts the program (DESTDIR is put before it, for staging).
 PREFIX ?= /usr/local
@@ -129,11 +133,12 @@ asan: deps $(ASAN_BUILD)/build.ninja
 $(FUZZ_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARBEK_FUZZ=ON $(CMAKE_FLAGS)
 
-# Each fuzz target runs for FUZZ_SECONDS (or its own limit) from its seed corpus, JOBS at a time.
+# Each fuzz target runs from its seed corpus, JOBS at a time: for its own limit (CI's time budget) or
+# FUZZ_SECONDS, or every one for FUZZ_SECONDS when the caller sets it (make fuzz FUZZ_SECONDS=120).
 fuzz: deps
 	@if [ ! -f fuzz/CMakeLists.txt ]; then echo "no fuzz targets yet"; exit 0; fi; \
 	$(MAKE) $(FUZZ_BUILD)/build.ninja && cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all && \
-	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(if $(filter file,$(origin FUZZ_SECONDS)),,every)
 
 bench: deps
 	$(MAKE) build

@@ -110,7 +110,11 @@ int RunHarbek() {
     TInstanceGuard instance;
     try {
         Application->Initialize();
-        switch (instance.Claim(ProgramFolder())) {
+        // A later start during this one's end waits for it, then starts on its own.
+        const auto ending = [] {
+            return FrmMain != nullptr && FrmMain->ProgramEnd() != TFrmMain::TProgramEnd::NotAsked;
+        };
+        switch (instance.Claim(ProgramFolder(), ending)) {
         case TInstanceClaim::Claimed:
             break;
         case TInstanceClaim::Raised:
@@ -119,8 +123,14 @@ int RunHarbek() {
             Application->MessageBox(StartupLangString(60400), StartupLangString(60401), MB_OK);
             return 1;
         }
+        // Without its display the program cannot show a window or wait for the recorder.
+        Application->OnDisplayLost = [&instance](TObject*) {
+            if (FrmMain != nullptr) FrmMain->EndWithoutDisplay();
+            instance.Release();
+        };
         CreateHarbekWindows(TWindowStart::MainFirst);
         Application->Run();
+        Application->OnDisplayLost = nullptr;
     } catch (const std::exception& e) {
         Application->ShowException(e);
     } catch (...) {

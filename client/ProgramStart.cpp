@@ -26,6 +26,7 @@ int ReadHarbekOptions() {
     about.Version = HARBEK_VERSION;
     about.Help = StartupLangString(60402);
     about.NoDisplay = StartupLangString(60403);
+    about.UnreachableDisplay = StartupLangString(61301);
     about.UnknownArgument = StartupLangString(60404);
     return ReadProgramOptions(about);
 }

@@ -101,18 +101,31 @@ void TFrmLog::LoadAddressBook() {
     DebugTrace("TFrmLog::FormShow", Format("file_name = (%s)", path.c_str()));
     TStrings* items = lbIPAddress->Items();
     items->Clear();
-    for (const std::string& line : ReadAddressBook(path))
+    if (!Book.Load(path)) TellBookUnreadable();
+    for (const std::string& line : Book.Lines())
         items->Add(line);
 }
 
 void TFrmLog::SaveAddressBook() {
-    const std::string path = AddressBookPath();
-    DebugTrace("TFrmLog::FormClose", Format("file_name = (%s)", path.c_str()));
+    DebugTrace("TFrmLog::FormClose", Format("file_name = (%s)", Book.Path().c_str()));
     std::vector<std::string> lines;
     TStrings* items = lbIPAddress->Items();
     for (int i = 0; i < items->Count(); ++i)
         lines.push_back(items->Strings(i));
-    if (!WriteAddressBook(path, lines)) DebugTrace("TFrmLog::FormClose", "cannot write the address book");
+    if (Book.Save(lines)) return;
+    if (Book.Unreadable()) {
+        DebugTrace("TFrmLog::FormClose", "the address book was not read: it is left as it is");
+    } else if (FrmMain != nullptr) {
+        FrmMain->TellSettingsNotSaved(Book.Path(), Book.Why());
+    }
+}
+
+void TFrmLog::TellBookUnreadable() {
+    DebugTrace("TFrmLog::FormShow", "cannot read the address book: " + Book.Why());
+    if (FrmMain == nullptr) return;
+    FrmMain->ShowMessageBox(
+        Format(FrmMain->LoadLangString(61100).c_str(), Book.Path().c_str(), Book.Why().c_str()),
+        FrmMain->LoadLangString(61101), 0);
 }
 
 // ---- Connecting ----
@@ -203,7 +216,11 @@ void TFrmLog::lbIPAddressClick(TObject*) {
 }
 
 void TFrmLog::Button1Click(TObject*) {
-    SaveAddressBook();
+    // Asked for by name: a book that stays as it is says so again.
+    if (Book.Unreadable())
+        TellBookUnreadable();
+    else
+        SaveAddressBook();
 }
 
 void TFrmLog::Button2Click(TObject*) {

@@ -36,6 +36,8 @@ public:
 
     int UserLevel = 2; // 1 administrator, 2 user
     std::string ResolvedAddress;
+    // The address book file, read when the dialog is shown and written when it closes.
+    TAddressBookFile Book;
 
     // 1 when the administrator level is chosen, else 2 when the user level is, else the last answer.
     int GetUserLevel();
@@ -64,6 +66,7 @@ private:
     static const TFormBindings& Bindings();
     void LoadAddressBook();
     void SaveAddressBook();
+    void TellBookUnreadable();
     void ShowBox(int captionId, int textId);
 };
 

@@ -357,6 +357,9 @@ public:
     enum class TChooser { Backup, StreamCopy, Snapshot, LogList };
     std::string ChooserStartFolder(TChooser kind);
     void RememberChosenFolder(TChooser kind, const std::string& folder);
+    // A settings file (setup.ini, the address book) that cannot be written: traced, and told once a run
+    // while nobody is ending the program.
+    void TellSettingsNotSaved(const std::string& file, const std::string& why);
 
     // ---- Screens, standard and clock ----
     void ApplyVideoStandard(int standard);
@@ -739,6 +742,9 @@ public:
     // The orderly end: stop commands, sockets, sound, the recorder disk, the working files, setup.ini,
     // then the window closes. Runs once, whichever way asks first.
     void EndProgram(TEndRequest request);
+    // The display is gone: what the end does on files, without a window or the recorder. Saved recordings
+    // get their index files; the folder is left to the next start.
+    void EndWithoutDisplay();
     void BtnPowerClick(TObject* sender);
     void BtnCloseClick(TObject* sender);
     // The window manager's close takes the power button's road.
@@ -866,12 +872,17 @@ private:
     void RemotePlay(bool touchBack5);
     void RemotePause(bool touchBack5);
     void RemoteStep(bool touchBack5);
+    // Shows queued frames up to the first picture among them; false when none was one.
+    bool ShowQueuedPicture();
+    // The stream's next picture, asked of a paused recorder with 124 and paused again with 123.
+    void StepRemoteStream(bool streaming);
     void RemoteStopSearch();
     // A 115 with its 5 s wait and debug line. Ended: a way out ended the search meanwhile and has given
     // the local look; the caller stops there.
     TModeReply RemoteStopCommand();
     bool started_ = false;
     TProgramEnd programEnd_ = TProgramEnd::NotAsked;
+    bool settingsNotSavedTold_ = false;
     // Closes the window without the shut-down (start-up failed) or after it.
     void CloseProgram();
     // The current copy file gets its index files and is closed; false when that failed.

@@ -5,6 +5,7 @@
 #include "client/Placement.h"
 #include "setup/Syslog.h"
 
+#include "platform/core/Debug.h"
 #include "platform/vcl/WinUser.h"
 
 #include <memory>
@@ -40,6 +41,7 @@ int TFrmMain::RunMessageBox(const std::string& text, const std::string& caption,
     default:
         return -1;
     }
+    DebugTrace("TFrmMain::ShowMessageBox", caption + ": " + text);
     std::unique_ptr<TForm> dialog(CreateMessageDialog(text, mtCustom, buttons));
     dialog->SetCaption(caption);
     PlaceOnArea(dialog.get(), areaLeft, areaTop, areaWidth, areaHeight, dialog->Width(), dialog->Height());

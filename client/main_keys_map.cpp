@@ -1,5 +1,5 @@
-// The map launcher: the map shown at the last known position once the map provider can be reached and
-// scripts may run.
+// The map launcher: the map shown at the last known position once its browser engine is installed, the
+// map provider can be reached and scripts may run.
 #include "client/main.h"
 
 #include "client/LinkWait.h"
@@ -7,6 +7,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Registry.h"
+#include "platform/vcl/WebBrowser.h"
 #include "platform/vcl/WinInet.h"
 
 #include <atomic>
@@ -64,6 +65,11 @@ int ZoneScriptSetting(const char* zone) {
 void TFrmMain::BtnOpenMapClick(TObject*) {
     // The check pumps messages: a second press meanwhile is not another check.
     if (Activities.RefusesPresses()) return;
+    // The browser engine comes in a package of its own: without it there is no map to open.
+    if (!TCppWebBrowser::EngineAvailable()) {
+        ShowMessageBox(LoadLangString(61300), LoadLangString(50297), 0);
+        return;
+    }
     Activities.Begin(TActivity::LocalTask);
     CheckMapAvailability();
     const bool ended = !Activities.Running(TActivity::LocalTask);

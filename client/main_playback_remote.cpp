@@ -3,6 +3,7 @@
 // back restarts the search a little earlier.
 #include "client/main.h"
 
+#include "client/LinkWait.h"
 #include "client/Wait.h"
 #include "controls/BmButton.h"
 #include "controls/ImgAnimation.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr DWORD kMaxRemotePicture = 0x20000;
 constexpr int kBackSeconds = 5;
 constexpr int kBackWindowSeconds = 60;
+// A step waits no longer for the recorder's next picture.
+constexpr DWORD kStepPictureLimitMs = 5000;
 
 } // namespace
 
@@ -49,21 +52,35 @@ void TFrmMain::RemotePause(bool touchBack5) {
 }
 
 void TFrmMain::RemoteStep(bool touchBack5) {
-    if (Activities.RemotePlayState == 0) SendNetPacketCommand(NETCMD_PAUSE, 0);
-    if (Activities.AvFrameQueue.Empty()) {
-        // The receiver shows the next frame to arrive and then queues again.
-        Activities.QueueAvFrames = 0;
-        Activities.RemotePlayState = 2;
-        if (AVDataCliSocket->Paused()) AVDataCliSocket->Resume();
-    } else {
-        // Still stepping: once the queue is shown, the next frame to arrive is shown alone too.
-        ShowQueuedFrame();
-        if (Activities.AvFrameQueue.Empty()) {
-            Activities.QueueAvFrames = 0;
-            if (AVDataCliSocket->Paused()) AVDataCliSocket->Resume();
-        }
-    }
+    const bool streaming = Activities.RemotePlayState == 0;
+    Activities.RemotePlayState = 2;
     if (touchBack5) EnableSkinButton(BtnBack5, false);
+    // A picture received already goes first; otherwise the stream gives the next one.
+    if (!ShowQueuedPicture()) StepRemoteStream(streaming);
+}
+
+bool TFrmMain::ShowQueuedPicture() {
+    while (const QelAvFrameNode* next = Activities.AvFrameQueue.Head()) {
+        const bool picture = next->Info().IsVideo();
+        ShowQueuedFrame();
+        if (picture) return true;
+    }
+    return false;
+}
+
+void TFrmMain::StepRemoteStream(bool streaming) {
+    // The receiver draws the next picture alone and queues again: that marks the step done.
+    Activities.QueueAvFrames = 0;
+    if (AVDataCliSocket->Paused()) AVDataCliSocket->Resume();
+    // A recorder that has paused sends nothing more: it plays until the picture is here.
+    if (!streaming) SendNetPacketCommand(NETCMD_PLAY, 0);
+    const TWaitEnd end = PumpUntil(
+        TActivity::RemoteSearch, Activities, [this] { return Activities.QueueAvFrames != 0; },
+        kStepPictureLimitMs);
+    // The search ended meanwhile: whoever ended it has told the recorder.
+    if (end == TWaitEnd::Ended || end == TWaitEnd::Terminated) return;
+    // Also without a picture (the recording's end): the recorder stays paused, as the step leaves it.
+    SendNetPacketCommand(NETCMD_PAUSE, 0);
 }
 
 void TFrmMain::PauseClick(TObject*) {

@@ -1,20 +1,33 @@
 // setup.ini: read once at start-up, written back at log-in, at shut-down and when a recording opens;
-// where each folder chooser was last answered.
+// the volume where there is no mixer; where each folder chooser was last answered; a program folder
+// where settings cannot be saved.
 #include "client/main.h"
 
 #include "formats/SetupIni.h"
 
+#include "controls/imgframe.h"
+
+#include "platform/audio/Mixer.h"
 #include "platform/core/Debug.h"
 #include "platform/core/FilePaths.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/IniFiles.h"
+#include "platform/core/StrUtils.h"
 #include "platform/core/Streams.h"
 #include "platform/win/UserFolders.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
 constexpr const char* kSetupIni = "setup.ini";
 constexpr const char* kFoldersSection = "folders";
+constexpr const char* kSoundSection = "sound";
+constexpr const char* kVolumeKey = "volume";
+constexpr double kFullVolume = 100.0;
 
 const char* ChooserKey(TFrmMain::TChooser kind) {
     switch (kind) {
@@ -33,7 +46,10 @@ const char* ChooserKey(TFrmMain::TChooser kind) {
 
 void TFrmMain::LoadSetupIni() {
     const std::string path = ProgramFolder + kSetupIni;
-    if (!FileExists(path)) {
+    // Every save replaces the file from its folder. Found out now: the saves on the way out tell nobody.
+    if (::access(ProgramFolder.c_str(), W_OK | X_OK) != 0) {
+        TellSettingsNotSaved(path, std::strerror(errno));
+    } else if (!FileExists(path)) {
         try {
             TFileStream created(path, fmCreate);
         } catch (const EStreamError&) {
@@ -57,6 +73,14 @@ void TFrmMain::LoadSetupIni() {
 
     ApplyOverlayColor(OverlayColor);
     ApplyVideoStandard(VideoStandard);
+
+    // A mixer keeps its own volume; without one the volume is this program's gain, kept here.
+    if (!WaveOutVolumeIsMixer()) {
+        const double volume = SetupIniFile->ReadFloat(kSoundSection, kVolumeKey, kFullVolume);
+        SetVolume(static_cast<float>(std::isfinite(volume) ? volume : kFullVolume));
+    }
+    UpdateVolumeSlider();
+    ImgFrame4->SetCurrentFrame(GetVolume() == 0 ? 1 : 0);
 }
 
 void TFrmMain::SaveSetupIni() {
@@ -64,8 +88,13 @@ void TFrmMain::SaveSetupIni() {
     try {
         WriteSetupSettings(*SetupIniFile,
                            TSetupSettings{VideoStandard, OverlayColor, LastLatitude, LastLongitude});
+        // In the slider's steps of a tenth.
+        if (!WaveOutVolumeIsMixer())
+            SetupIniFile->WriteFloat(kSoundSection, kVolumeKey, std::round(GetVolume() * 10.0) / 10.0);
     } catch (const Exception& e) {
+        const int error = errno;
         DebugTrace("TFrmMain::SaveSetupIni", e.Message);
+        TellSettingsNotSaved(SetupIniFile->FileName(), std::strerror(error));
     }
 }
 
@@ -89,6 +118,17 @@ void TFrmMain::RememberChosenFolder(TChooser kind, const std::string& folder) {
     try {
         SetupIniFile->WriteString(kFoldersSection, ChooserKey(kind), ExcludeTrailingPathDelimiter(folder));
     } catch (const Exception& e) {
+        const int error = errno;
         DebugTrace("TFrmMain::RememberChosenFolder", e.Message);
+        TellSettingsNotSaved(SetupIniFile->FileName(), std::strerror(error));
     }
+}
+
+void TFrmMain::TellSettingsNotSaved(const std::string& file, const std::string& why) {
+    DebugTrace("TFrmMain::TellSettingsNotSaved", file + ": " + why);
+    // Every later save meets the same folder; and a box would hold up the program's end.
+    if (settingsNotSavedTold_ || programEnd_ != TProgramEnd::NotAsked) return;
+    settingsNotSavedTold_ = true;
+    ShowMessageBox(Format(LoadLangString(61102).c_str(), ExtractFileDir(file).c_str(), why.c_str()),
+                   LoadLangString(61103), 0);
 }

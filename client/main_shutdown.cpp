@@ -68,6 +68,14 @@ void TFrmMain::EndProgram(TEndRequest request) {
     CloseProgram();
 }
 
+void TFrmMain::EndWithoutDisplay() {
+    if (StreamCopying != 0) FinishStreamCopyFile();
+    if (StreamSaving()) Saver.Finish(false);
+    ReleaseRecorderDisk();
+    DeleteFolderTree(ProgramFolder + "Temporary/");
+    SaveSetupIni();
+}
+
 void TFrmMain::CloseProgram() {
     programEnd_ = TProgramEnd::Closing;
     Close();

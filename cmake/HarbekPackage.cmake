@@ -13,13 +13,20 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Both packages come from the one source, whose changelog they carry.
+set(CPACK_DEBIAN_PACKAGE_SOURCE harbek)
+# Read by cpack: SOURCE_DATE_EPOCH, by default the last commit's time, is every file's time in the packages.
+set(CPACK_HARBEK_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/HarbekPackageTime.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/HarbekPackageNoLdconfig.cmake)
 
 set(CPACK_DEBIAN_HARBEK_PACKAGE_NAME harbek)
 set(CPACK_COMPONENT_HARBEK_DESCRIPTION
     "client for vehicle video recorders
-Harbek connects to a four-channel vehicle video recorder over the network, shows its cameras live
-with GPS and speed overlays and sound, searches its recordings by calendar, hour and minute, plays
-them remotely or from a recorder disk or saved files, backs them up, prints snapshots, edits the
+Harbek connects to a four-channel vehicle video recorder over the network,
+shows its cameras live with GPS and speed overlays and sound, searches its
+recordings by calendar, hour and minute, plays them remotely or from a
+recorder disk or saved files, backs them up, prints snapshots, edits the
 recorder's setup and upgrades its firmware.")
 # Mounting recorder disks, showing folders, the faces the forms name (with Japanese and Korean), the
 # toolkit's own texts in the user's language.
@@ -31,6 +38,7 @@ set(CPACK_COMPONENT_MAP_DEPENDS harbek)
 set(CPACK_DEBIAN_MAP_PACKAGE_DEPENDS libjs-leaflet)
 set(CPACK_COMPONENT_MAP_DESCRIPTION
     "map window of the Harbek client
-Shows the vehicle's GPS position on an OpenStreetMap map in Harbek, with Leaflet in Qt WebEngine.")
+Shows the vehicle's GPS position on an OpenStreetMap map in Harbek, with
+Leaflet in Qt WebEngine.")
 
 include(CPack)

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build from its seed corpus, up to JOBS at a time, each for its own
-# time limit (limits.txt) or the default; prints each target's last lines and fails when one found a fault.
-# usage: fuzz/run.sh BUILD_FOLDER DEFAULT_SECONDS JOBS
+# time limit (limits.txt) or SECONDS, or each for SECONDS with "every"; prints each target's last lines and
+# fails when one found a fault.
+# usage: fuzz/run.sh BUILD_FOLDER SECONDS JOBS [every]
 set -uo pipefail
-build=$1 default=$2 jobs=$3
+build=$1 default=$2 jobs=$3 every=${4:-}
 logs=$build/fuzz/logs
 mkdir -p "$logs"
 run_one() {
     local t=$1 name secs flags seeds=""
     name=$(basename "$t")
     secs=$(awk -v n="$name" '$1 == n {print $2}' "$build/fuzz/limits.txt")
-    [ -n "$secs" ] && [ "$secs" != - ] || secs=$default
+    [ -n "$secs" ] && [ "$secs" != - ] && [ "$every" != every ] || secs=$default
     flags=$(awk -v n="$name" '$1 == n {$1 = $2 = ""; print}' "$build/fuzz/limits.txt")
     mkdir -p "fuzz/corpus-run/$name"
     [ -d "fuzz/corpus/$name" ] && seeds=fuzz/corpus/$name

@@ -61,7 +61,7 @@ void TfrmAlarm::SaveCamera(int index) {
     if (index < 0 || index > 3) return;
     const bool close = rbtClose->Checked();
     if (!close && !rbtOpen->Checked()) return;
-    Config.StoreEdited(Format("21_1_%d", index + 1), ShownClose ? "1" : "", close ? "1" : "", !close);
+    Config.StoreLeft(Format("21_1_%d", index + 1), ShownClose ? "1" : "0", close ? "1" : "0", !close);
 }
 
 void TfrmAlarm::FormShow(TObject*) {

@@ -146,16 +146,16 @@ void TfrmCamera::SaveSettings(int index) {
         record.covert = 0;
     if (now.sequence >= 0) record.sequence = now.sequence;
     const int camera = index + 1;
-    Config.StoreEdited(CameraKey(34, camera), shown.title, now.title, now.title.empty());
-    Config.StoreEdited(CameraKey(25, camera), IntToStr(shown.brightness), IntToStr(now.brightness),
-                       now.brightness == 50);
-    Config.StoreEdited(CameraKey(26, camera), IntToStr(shown.contrast), IntToStr(now.contrast),
-                       now.contrast == 50);
-    Config.StoreEdited(CameraKey(23, camera), IntToStr(shown.covert), IntToStr(record.covert),
-                       record.covert == 0);
+    Config.StoreLeft(CameraKey(34, camera), shown.title, now.title, now.title.empty());
+    Config.StoreLeft(CameraKey(25, camera), IntToStr(shown.brightness), IntToStr(now.brightness),
+                     now.brightness == 50);
+    Config.StoreLeft(CameraKey(26, camera), IntToStr(shown.contrast), IntToStr(now.contrast),
+                     now.contrast == 50);
+    Config.StoreLeft(CameraKey(23, camera), IntToStr(shown.covert), IntToStr(record.covert),
+                     record.covert == 0);
     if (now.sequence >= 0)
-        Config.StoreEdited(CameraKey(24, camera), IntToStr(shown.sequence), IntToStr(now.sequence),
-                           now.sequence == 3);
+        Config.StoreLeft(CameraKey(24, camera), IntToStr(shown.sequence), IntToStr(now.sequence),
+                         now.sequence == 3);
     Shown[static_cast<std::size_t>(index)] = now;
 }
 

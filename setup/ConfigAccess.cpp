@@ -1,5 +1,7 @@
 #include "setup/ConfigAccess.h"
 
+#include "platform/core/StrUtils.h"
+
 int TConfigAccess::FindSection(const std::string& name) const {
     if (!Sections) return -1;
     for (int i = 0; i < Sections->Count(); ++i)
@@ -42,6 +44,24 @@ void TConfigAccess::Store(const std::string& section, const std::string& key, co
 void TConfigAccess::StoreEdited(const std::string& key, const std::string& shown, const std::string& value,
                                 bool isDefault) const {
     if (value != shown) Store(kConfigSection, key, value, isDefault);
+}
+
+void TConfigAccess::StoreLeft(const std::string& key, const std::string& shown, const std::string& value,
+                              bool isDefault) const {
+    if (value != shown)
+        Store(kConfigSection, key, value, isDefault);
+    else if (Ini && isDefault && KeyReadsAs(*Ini, kConfigSection, key, value))
+        Ini->DeleteKey(kConfigSection, key);
+}
+
+bool KeyReadsAs(const TIniFile& ini, const std::string& section, const std::string& key,
+                const std::string& value) {
+    if (!ini.ValueExists(section, key)) return false;
+    const std::string text = ini.ReadString(section, key, "");
+    if (text == value) return true;
+    int held = 0;
+    int wanted = 0;
+    return TryStrToInt(text, held) && TryStrToInt(value, wanted) && held == wanted;
 }
 
 TConfigAccess LoadConfigAccess(const std::string& path, const std::string& own) {

@@ -34,7 +34,15 @@ struct TConfigAccess {
     // it from what the page showed: a line the user did not edit keeps its bytes.
     void StoreEdited(const std::string& key, const std::string& shown, const std::string& value,
                      bool isDefault) const;
+    // The same for a camera's item as the user leaves the camera, except that a key left at the default
+    // which the file spells out is deleted: the camera's keys then say the default the one way.
+    void StoreLeft(const std::string& key, const std::string& shown, const std::string& value,
+                   bool isDefault) const;
 };
+
+// True when the file holds the key and its text means the value: the same text, or the same number.
+bool KeyReadsAs(const TIniFile& ini, const std::string& section, const std::string& key,
+                const std::string& value);
 
 inline constexpr const char* kConfigSection = "config";
 

@@ -1,9 +1,12 @@
 #include "setup/RecordSettings.h"
 
+#include "setup/ConfigAccess.h"
+
 #include "platform/core/Classes.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/StrUtils.h"
 
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -170,8 +173,8 @@ std::vector<RecordKeyText> RecordKeyTexts(const RecordPageSettings& s, int curre
     const RecordGroupSettings defaults;
     auto add = [&out](std::string key, long long value, long long def) {
         std::string unit = key;
-        out.push_back(
-            {std::move(key), value == def ? std::nullopt : std::optional(IntToStr(value)), std::move(unit)});
+        out.push_back({std::move(key), value == def ? std::nullopt : std::optional(IntToStr(value)),
+                       std::move(unit), IntToStr(def)});
     };
     add("1_1_1", currentGroup <= 0 ? 1 : currentGroup + 1, 1);
     add("5_1_1", s.ScheduleOn != 0, 0);
@@ -202,7 +205,7 @@ std::vector<RecordKeyText> RecordKeyTexts(const RecordPageSettings& s, int curre
                            g.EventRecord[c] != 0 ? std::optional<std::string>("1")
                            : trigger             ? std::optional<std::string>("0")
                                                  : std::nullopt,
-                           key(43)});
+                           key(43), "0"});
             add(key(8), g.ManualQuality[c], defaults.ManualQuality[c]);
             add(key(12), g.EventQuality[c], defaults.EventQuality[c]);
             add(key(42), g.ManualNetwork[c], defaults.ManualNetwork[c]);
@@ -217,7 +220,7 @@ std::vector<RecordKeyText> RecordKeyTexts(const RecordPageSettings& s, int curre
             // (which would win on reading) go with it.
             out.push_back({key(13),
                            ci == 0 && g.PreRecord != 0 ? std::optional(IntToStr(g.PreRecord)) : std::nullopt,
-                           RecordKey(13, gn, 0)});
+                           RecordKey(13, gn, 0), "0"});
             add(key(14), g.Duration[c], defaults.Duration[c]);
         }
     }
@@ -248,6 +251,20 @@ void SaveRecordChanges(TIniFile& ini, const std::string& section, const RecordPa
     std::set<std::string> changed;
     for (std::size_t i = 0; i < after.size(); ++i)
         if (after[i].text != before[i].text) changed.insert(after[i].unit);
-    for (const RecordKeyText& entry : after)
-        if (changed.count(entry.unit) != 0) Write(ini, section, entry);
+    // A unit left alone goes only when every key of it reads as the default: one the page could not
+    // read, or a stale pre-record key beside a default one, stays as the recorder wrote it.
+    std::map<std::string, bool> atDefault;
+    for (const RecordKeyText& entry : after) {
+        if (changed.count(entry.unit) != 0) continue;
+        const bool reads = !entry.text && (!ini.ValueExists(section, entry.key) ||
+                                           KeyReadsAs(ini, section, entry.key, entry.defaultText));
+        auto [it, added] = atDefault.try_emplace(entry.unit, reads);
+        if (!added) it->second = it->second && reads;
+    }
+    for (const RecordKeyText& entry : after) {
+        if (changed.count(entry.unit) != 0)
+            Write(ini, section, entry);
+        else if (atDefault[entry.unit] && ini.ValueExists(section, entry.key))
+            ini.DeleteKey(section, entry.key);
+    }
 }

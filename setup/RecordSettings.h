@@ -71,6 +71,7 @@ struct RecordKeyText {
     std::string key;
     std::optional<std::string> text;
     std::string unit;
+    std::string defaultText; // the item's default as a number in the file
 };
 std::vector<RecordKeyText> RecordKeyTexts(const RecordPageSettings& settings, int currentGroup);
 
@@ -78,6 +79,7 @@ std::vector<RecordKeyText> RecordKeyTexts(const RecordPageSettings& settings, in
 void SaveRecordKeys(TIniFile& ini, const std::string& section, const RecordPageSettings& settings,
                     int currentGroup);
 // Writes only the keys whose text differs between the table as loaded and as it is now: a line the user
-// did not change keeps its bytes, a value the page could not read included.
+// did not change keeps its bytes, a value the page could not read included. A unit left at its default
+// whose keys in the file all read as the default is deleted, as the default is never written.
 void SaveRecordChanges(TIniFile& ini, const std::string& section, const RecordPageSettings& loaded,
                        int loadedGroup, const RecordPageSettings& now, int currentGroup);

@@ -6,11 +6,16 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
-// Where a panel of that size goes beside the main window's rectangle: against its right edge when the
-// work area has room there, else against its left edge; without room on either side, at the work area's
-// edge where it covers less of the window (on a tie the left, over the pictures rather than the
-// controls). Top = the main window's top + 28, kept inside the work area.
-TPoint LogPanelPlace(const TRect& main, int width, int height, const TRect& workArea);
+#include <vector>
+
+// Where a panel of that size goes beside the main window's rectangle, inside the work area, with its top
+// the window's top + 28: against the window's right edge when the work area has room there, else
+// against its left edge. Without room on either side it covers none of the window's controls (screen
+// rectangles), as near that top as it can and then over as little of the window as it can (on a tie
+// the work area's left edge before its right); where every place covers some, the place that covers
+// least of them.
+TPoint LogPanelPlace(const TRect& main, int width, int height, const TRect& workArea,
+                     const std::vector<TRect>& controls);
 
 class TfrmSysLog : public TForm {
 public:

@@ -87,21 +87,25 @@ void TfrmUpload::FormShow(TObject*) {
     const std::string path = AddressBookPath();
     DebugTrace("TfrmUpload::FormShow", Format("file_name = (%s)", path.c_str()));
     lbIPAddress->Items()->Clear();
-    for (const std::string& line : ReadAddressBook(path))
+    if (!Book.Load(path)) {
+        DebugTrace("TfrmUpload::FormShow", "cannot read the address book: " + Book.Why());
+        SetupBox(Format(LangText(61100).c_str(), path.c_str(), Book.Why().c_str()), LangText(61101), 0);
+    }
+    for (const std::string& line : Book.Lines())
         lbIPAddress->Items()->Add(line);
     lbDestAddress->Items()->Clear();
     edtPath->SetText("");
 }
 
 void TfrmUpload::FormClose(TObject*, TCloseAction&) {
-    const std::string path = AddressBookPath();
-    DebugTrace("TfrmUpload::FormClose", Format("file_name = (%s)", path.c_str()));
+    DebugTrace("TfrmUpload::FormClose", Format("file_name = (%s)", Book.Path().c_str()));
     // The chosen recorders go back into the address book.
     MoveAll(lbDestAddress, lbIPAddress);
     std::vector<std::string> lines;
     for (int i = 0; i < lbIPAddress->Items()->Count(); ++i)
         lines.push_back(lbIPAddress->Items()->Strings(i));
-    if (!WriteAddressBook(path, lines)) DebugTrace("TfrmUpload::FormClose", "cannot write the address book");
+    if (Book.Save(lines) || Book.Unreadable()) return;
+    if (FrmMain != nullptr) FrmMain->TellSettingsNotSaved(Book.Path(), Book.Why());
 }
 
 void TfrmUpload::btnRightClick(TObject*) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "client/AddressBook.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -27,6 +28,8 @@ public:
 
     // program folder + "ipaddress.lst"
     std::string AddressBookPath() const;
+    // The address book, read when the window is shown and written back when it closes.
+    TAddressBookFile Book;
 
     void FormShow(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);

@@ -5,7 +5,7 @@ harbek_library(harbek_setup_record
         ${CMAKE_CURRENT_LIST_DIR}/RecordRates.cpp
         ${CMAKE_CURRENT_LIST_DIR}/RecordSettings.cpp
         ${CMAKE_CURRENT_LIST_DIR}/ScheduleFile.cpp
-    PUBLIC_LIBS harbek_platform_core)
+    PUBLIC_LIBS harbek_setup_pages harbek_platform_core)
 target_link_libraries(harbek_setup_forms PUBLIC harbek_setup_record)
 
 # The recording page's behaviour beside its form.

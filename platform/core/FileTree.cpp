@@ -56,8 +56,8 @@ bool EmptyFolder(int folderFd, int& error) {
             int sub = OpenFolderAt(folderFd, name.c_str());
             if (sub < 0 && errno == EACCES && st.st_uid == ::geteuid()) {
                 // A folder without read or search permission is opened up before it is emptied.
-                ::fchmodat(folderFd, name.c_str(), (st.st_mode & 07777) | S_IRWXU, 0);
-                sub = OpenFolderAt(folderFd, name.c_str());
+                if (::fchmodat(folderFd, name.c_str(), (st.st_mode & 07777) | S_IRWXU, 0) == 0)
+                    sub = OpenFolderAt(folderFd, name.c_str());
             }
             if (sub < 0) {
                 error = errno;

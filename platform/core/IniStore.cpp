@@ -115,9 +115,10 @@ bool IniStore::WriteReplacing(const std::string& bytes) {
     }
     if (fd < 0) return false;
     if (replacing) {
-        // The new file takes the old one's permissions and, where allowed, its owner.
-        (void)::fchmod(fd, old.st_mode & 07777);
-        (void)::fchown(fd, old.st_uid, old.st_gid);
+        // The new file takes the old one's permissions and, where allowed, its owner; where not, the
+        // writer's own defaults are the best there is.
+        const int kept[] = {::fchmod(fd, old.st_mode & 07777), ::fchown(fd, old.st_uid, old.st_gid)};
+        static_cast<void>(kept);
     }
     bool ok = WriteWhole(fd, bytes) && ::fsync(fd) == 0;
     int error = ok ? 0 : errno;

@@ -7,8 +7,11 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -44,6 +47,22 @@ bool DisplayMissing(const QStringList& arguments) {
            ToolkitOption(arguments, "display").empty();
 }
 
+// The X display the toolkit would open, when it cannot be opened: the toolkit itself would abort on it.
+// Not asked where another platform may be chosen (Wayland beside X).
+std::optional<std::string> UnreachableXDisplay(const QStringList& arguments) {
+    std::string platform = ToolkitOption(arguments, "platform");
+    if (platform.empty() && EnvironmentSet("QT_QPA_PLATFORM")) platform = std::getenv("QT_QPA_PLATFORM");
+    const bool x = platform.rfind("xcb", 0) == 0 || (platform.empty() && !EnvironmentSet("WAYLAND_DISPLAY"));
+    if (!x) return std::nullopt;
+    std::string display = ToolkitOption(arguments, "display");
+    if (display.empty() && EnvironmentSet("DISPLAY")) display = std::getenv("DISPLAY");
+    xcb_connection_t* connection = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    if (!failed) return std::nullopt;
+    return display;
+}
+
 } // namespace
 
 int ReadProgramOptions(const TProgramAbout& about) {
@@ -69,6 +88,12 @@ int ReadProgramOptions(const TProgramAbout& about) {
     }
     if (DisplayMissing(arguments)) {
         std::fprintf(stderr, "%s\n", about.NoDisplay.c_str());
+        return 1;
+    }
+    if (const std::optional<std::string> display = UnreachableXDisplay(arguments)) {
+        std::string text = about.UnreachableDisplay;
+        if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, *display);
+        std::fprintf(stderr, "%s\n", text.c_str());
         return 1;
     }
 

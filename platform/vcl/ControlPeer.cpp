@@ -1,6 +1,7 @@
 #include "platform/vcl/ControlPeer.h"
 
 #include "platform/vcl/DcInternal.h"
+#include "platform/vcl/DialogWindows.h"
 #include "platform/vcl/FormsInternal.h"
 #include "platform/vcl/GraphicsQt.h"
 
@@ -194,6 +195,11 @@ bool TPeerWidget::event(QEvent* e) {
             peer->hovered = true;
             Guarded([this] { peer->control->Perform(CM_MOUSEENTER, 0, 0); });
         }
+        break;
+    case QEvent::WinIdChange:
+        // A window made anew (a browser view inside asks for another kind of surface) is a window of
+        // the program again, not one of its own on the desktop.
+        if (isWindow() && internalWinId() != 0) MakeTransientForMainForm(this);
         break;
     case QEvent::Leave:
         if (peer->hovered) {
@@ -425,7 +431,8 @@ void TPeerWidget::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void TPeerWidget::closeEvent(QCloseEvent* e) {
-    // The window manager's close button: the form decides, as with Close.
+    // The window manager's close button, Alt+F4: the form's way out decides; the window stays unless it
+    // hides it.
     if (peer && peer->control) {
         TPeerEventScope scope(peer);
         Guarded([this] { FormCloseRequested(peer->control); });

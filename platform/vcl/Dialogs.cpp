@@ -200,7 +200,6 @@ TMessageForm::TMessageForm(TComponent* owner, const std::string& text, TMsgDlgTy
                            TMsgDlgButtons buttons)
     : TForm(owner), text_(text), type_(type), buttons_(buttons) {
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
     if (const char* caption = TypeCaption(type))
         SetCaption(caption);
     else
@@ -261,6 +260,15 @@ TMessageForm::TMessageForm(TComponent* owner, const std::string& text, TMsgDlgTy
     }
     SetClientWidth(clientWidth);
     SetClientHeight(buttonTop + buttonHeight + margin);
+    OnCloseRequest = TNotifyEvent(this, &TMessageForm::AnswerAsEscape);
+    // Centred on the work area now that its size is known; whoever shows it may put it elsewhere first.
+    const TRect area = Screen->WorkAreaRect();
+    SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(),
+              Height());
+}
+
+void TMessageForm::AnswerAsEscape(TObject*) {
+    SetModalResult(CancelResult());
 }
 
 TModalResult TMessageForm::CancelResult() const {

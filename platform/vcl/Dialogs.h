@@ -35,10 +35,13 @@ public:
     const std::string& MessageText() const { return text_; }
     TMsgDlgType DialogType() const { return type_; }
     TMsgDlgButtons Buttons() const { return buttons_; }
-    // The answer of Esc: Cancel, else No, else OK (else the first button).
+    // The answer of Esc: Cancel, else No, else OK (else the first button); the window manager's close
+    // gives it too.
     TModalResult CancelResult() const;
 
 private:
+    void AnswerAsEscape(TObject* sender);
+
     std::string text_;
     TMsgDlgType type_;
     TMsgDlgButtons buttons_;

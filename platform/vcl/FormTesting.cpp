@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <chrono>
 #include <thread>
@@ -465,7 +466,8 @@ void RunLater(std::function<void()> code) {
 }
 
 void RequestWindowClose(TForm* form) {
-    form->Peer()->widget->close();
+    // The window system's close event, as the toolkit makes it of WM_DELETE_WINDOW.
+    if (QWindow* window = form->Peer()->widget->windowHandle()) window->close();
 }
 
 void EndDesktopSession() {

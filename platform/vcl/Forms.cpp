@@ -125,14 +125,15 @@ void TForm::SetBorderIcons(TBorderIcons value) {
 
 void TForm::SetFormStyle(TFormStyle value) {
     formStyle_ = value;
-    topmost_ = value == fsStayOnTop;
-    ApplyWindowFlags();
+    SetTopmost(value == fsStayOnTop);
 }
 
 void TForm::SetTopmost(bool value) {
-    if (topmost_ == value) return;
     topmost_ = value;
-    ApplyWindowFlags();
+    // Over the program's own windows, not over other programs': the window is transient for the main
+    // window, which keeps it above that one, and goes over the others now.
+    QWidget* w = Peer()->widget;
+    if (value && w->isVisible() && !vcl_internal::IsOffscreen()) w->raise();
 }
 
 void TForm::SetAlphaBlend(bool value) {
@@ -166,7 +167,6 @@ void TForm::ApplyWindowFlags() {
         if (borderIcons_.Contains(biMaximize) && borderStyle_ == bsSizeable)
             flags |= Qt::WindowMaximizeButtonHint;
     }
-    if (topmost_) flags |= Qt::WindowStaysOnTopHint;
     if (w->windowFlags() == flags) return;
     const bool shown = w->isVisible();
     Peer()->settingGeometry = true;
@@ -267,9 +267,7 @@ void TForm::SetActiveControl(TWinControl* control) {
         control->Peer()->FocusWidget()->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm::PlaceOnFirstShow() {
-    if (placed_) return;
-    placed_ = true;
+void TForm::PlaceByPosition() {
     TForm* centreOn = nullptr;
     switch (position_) {
     case poScreenCenter:
@@ -295,6 +293,16 @@ void TForm::PlaceOnFirstShow() {
     }
 }
 
+void TForm::KeepOnWorkArea() {
+    // A window larger than the work area keeps its top-left corner on it: its title bar is the handle
+    // that moves, minimises and closes it.
+    const TRect area = Screen->WorkAreaRect();
+    if (area.Width() <= 0 || area.Height() <= 0) return;
+    const int left = std::max(std::min(Left(), area.Right - Width()), area.Left);
+    const int top = std::max(std::min(Top(), area.Bottom - Height()), area.Top);
+    if (left != Left() || top != Top()) SetBounds(left, top, Width(), Height());
+}
+
 void TForm::SetVisible(bool value) {
     if (value == Visible()) return;
     QWidget* w = Peer()->widget;
@@ -304,9 +312,19 @@ void TForm::SetVisible(bool value) {
             ApplyWaitingFonts();
         }
         TControl::SetVisible(true);
-        PlaceOnFirstShow();
+        const bool first = !placed_;
+        placed_ = true;
+        if (first) PlaceByPosition();
+        const TRect placed = BoundsRect();
         DoShow();
         if (!Visible() || ComponentState().Contains(csDestroying)) return;
+        // OnShow may lay the form out anew (another size) without placing it itself: it is centred for
+        // the layout it shows.
+        const TRect shown = BoundsRect();
+        if (first && shown.Left == placed.Left && shown.Top == placed.Top &&
+            (shown.Width() != placed.Width() || shown.Height() != placed.Height()))
+            PlaceByPosition();
+        KeepOnWorkArea();
         UpdateWindowGeometry();
         ApplyWindowFlags();
         ApplyTransientParent();
@@ -409,6 +427,28 @@ void TForm::Close() {
         SetWindowState(wsMinimized);
     else
         Release();
+}
+
+void TForm::CloseRequested() {
+    // A request that comes after the window went away closes nothing.
+    if (!Visible()) return;
+    if (Application->MainForm() == this) {
+        if (!InputBlocked()) {
+            Close();
+            return;
+        }
+        // Not dropped while the form is out of reach: a request from outside to end, as a termination
+        // signal is.
+        DebugTrace("TForm::CloseRequested", "the main window is closed while it takes no input");
+        PostMessage(Handle(), WM_ENDSESSION, TRUE, 0);
+        return;
+    }
+    // What the user could not press now, the close does not press either.
+    if (InputBlocked()) return;
+    if (OnCloseRequest)
+        OnCloseRequest(this);
+    else if (borderIcons_.Contains(biSystemMenu))
+        Close();
 }
 
 void TForm::Release() {
@@ -684,6 +724,8 @@ bool TForm::ReadProperty(TPropertyReader& r) {
         OnClose = r.Event<TCloseEvent>();
     } else if (r.Is("OnCloseQuery")) {
         OnCloseQuery = r.Event<TCloseQueryEvent>();
+    } else if (r.Is("OnCloseRequest")) {
+        OnCloseRequest = r.Event<TNotifyEvent>();
     } else if (r.Is("OnShortCut")) {
         OnShortCut = r.Event<TShortCutEvent>();
     } else {
@@ -712,7 +754,7 @@ void MakeTransientForMainForm(QWidget* window) {
 }
 
 void FormCloseRequested(TControl* control) {
-    if (auto* form = dynamic_cast<TForm*>(control); form && !form->InputBlocked()) form->Close();
+    if (auto* form = dynamic_cast<TForm*>(control)) form->CloseRequested();
 }
 
 void FormGeometryChanged(TControl* control) {

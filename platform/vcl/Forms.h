@@ -86,7 +86,8 @@ public:
     void SetPosition(TPosition value) { position_ = value; }
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle value);
-    // Kept above every window that is not topmost itself (fsStayOnTop, or SetWindowPos HWND_TOPMOST).
+    // Above the program's other windows (fsStayOnTop, or SetWindowPos HWND_TOPMOST): raised over them, and
+    // as every window of the program, over its main window; never above another program's windows.
     bool Topmost() const { return topmost_; }
     void SetTopmost(bool value);
     TWindowState WindowState() const { return windowState_; }
@@ -121,6 +122,11 @@ public:
     void Hide();
     // OnCloseQuery, then OnClose with caHide (the main form: ends Run; a modal form: mrCancel).
     void Close();
+    // The window manager asks the window to close (its close button, Alt+F4). A hidden form, or one that
+    // takes no input, ignores it; else OnCloseRequest runs, and without one a form whose border icons
+    // offer the system menu closes. The main form closes; behind a modal window, or disabled, it ends
+    // the application as the end of the desktop session does.
+    void CloseRequested();
     bool CloseQuery();
     // Deletes the form once the messages being handled are done.
     void Release();
@@ -153,6 +159,9 @@ public:
     TNotifyEvent OnDeactivate;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    // The form's way out for the window manager's close: what its CANCEL, PREV or CLOSE does. Unset on
+    // a form without one (a wait window), which then stays.
+    TNotifyEvent OnCloseRequest;
     TShortCutEvent OnShortCut;
 
     // Platform-internal.
@@ -191,7 +200,10 @@ private:
     void ApplyTransientParent();
     void ApplyOpacity();
     void UpdateWindowGeometry();
-    void PlaceOnFirstShow();
+    // Centred as Position says, on the form's size now; nothing for poDesigned and the like.
+    void PlaceByPosition();
+    // Moved back inside the desktop work area; one larger than the area keeps its top-left corner on it.
+    void KeepOnWorkArea();
     void FrameSize(int& border, int& caption) const;
     void CloseModal();
     void RunDrag(TFormDrag kind, TPoint anchor);
@@ -252,8 +264,8 @@ public:
     // Shows the main form, creates the deferred forms once it is on the screen, painted (a second at
     // most after showing it), and handles messages until the main form is closed. Meanwhile the end of the
     // desktop session and the signals SIGTERM, SIGHUP and SIGINT reach the main form as a posted
-    // WM_ENDSESSION (wParam TRUE, lParam the signal or 0); a form that does not handle it ends the
-    // application.
+    // WM_ENDSESSION (wParam TRUE, lParam the signal or 0; 0 too for the window manager's close of a main
+    // form that takes no input); a form that does not handle it ends the application.
     void Run();
     TForm* MainForm() const { return mainForm_; }
     bool ShowMainForm() const { return showMainForm_; }
@@ -275,6 +287,10 @@ public:
     HWND Handle();
 
     TNotifyEvent OnHint;
+    // The display went away while Run handled messages (the X server ended, its connection broke): the
+    // process ends right after the handler, with status 0, from inside the toolkit's handling. No window
+    // can be shown and no message handled in it; files can still be written.
+    TNotifyEvent OnDisplayLost;
 
     // Platform-internal.
     void FormCreated(TForm* form);

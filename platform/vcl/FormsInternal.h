@@ -42,7 +42,8 @@ void EndFormDrag(TForm* form);
 bool LeftButtonHeld();
 
 // While it lives, the end of the desktop session and the termination signals post WM_ENDSESSION to
-// the target (the main form); nothing when the target is nullptr.
+// the target (the main form), and the loss of the display calls the application's OnDisplayLost and
+// ends the process; nothing when the target is nullptr.
 class TEndOfSessionRoutes {
 public:
     explicit TEndOfSessionRoutes(HWND target);

@@ -1,8 +1,11 @@
 // One running copy of the program per program folder: a lock file in the folder, and a local socket
 // by which a later start asks the running copy to bring its windows forward. A lock left by a copy
-// that died (killed, crashed) does not count: its process is gone.
+// that died (killed, crashed) does not count: its process is gone. A later start waits for a copy that
+// is still starting (it answers once it handles messages) and for one that is ending (it says so), and
+// then takes the folder itself.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,20 +14,28 @@ enum class TInstanceClaim {
     Claimed,
     // Another copy has the folder and has brought its windows forward.
     Raised,
-    // Another copy has the folder but did not answer.
+    // Another copy has the folder and neither answered nor ended in time.
     Running,
 };
 
 class TInstanceGuard {
 public:
+    // How long a later start waits for the copy that has the folder to answer, and then, once that one
+    // has said that it is ending, for its end.
+    static constexpr int kAnswerMs = 10000;
+    static constexpr int kEndMs = 30000;
+
     TInstanceGuard();
     ~TInstanceGuard();
     TInstanceGuard(const TInstanceGuard&) = delete;
     TInstanceGuard& operator=(const TInstanceGuard&) = delete;
 
-    // Once per guard. While another copy is asked, messages are handled, for at most `answerMs`
-    // (real milliseconds).
-    TInstanceClaim Claim(const std::string& programFolder, int answerMs = 3000);
+    // Once per guard. `ending` says, once this process has the folder, that its end has begun: a later
+    // start is then told to wait for it instead of being shown this copy's windows. While another copy
+    // is waited for, messages are handled.
+    TInstanceClaim Claim(const std::string& programFolder, std::function<bool()> ending = {});
+    // Lets the folder go before the guard goes, for an end that leaves no time to unwind.
+    void Release();
 
 private:
     struct TState;

@@ -202,6 +202,16 @@ bool TCppWebBrowser::EngineStarted() const {
     return state_->view != nullptr;
 }
 
+bool TCppWebBrowser::EngineAvailable() {
+    try {
+        vcl_internal::WebEngineEntry();
+        return true;
+    } catch (const std::exception& e) {
+        DebugTrace("TCppWebBrowser::EngineAvailable", e.what());
+        return false;
+    }
+}
+
 void TCppWebBrowser::StartEngine() {
     if (state_->view) return;
     const vcl_internal::TCreateWebEngineView create = vcl_internal::WebEngineEntry();

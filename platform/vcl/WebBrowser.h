@@ -64,6 +64,9 @@ public:
     std::string LocationName() const;
     // The browser engine has been started for this control.
     bool EngineStarted() const;
+    // The browser engine's module is installed and loads (loaded by the first call that finds it); false,
+    // with the reason traced, when it is missing or does not load.
+    static bool EngineAvailable();
 
     bool ReadProperty(TPropertyReader& reader) override;
 

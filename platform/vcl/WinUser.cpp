@@ -190,15 +190,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         if (flags & SWP_HIDEWINDOW) control->Hide();
         return TRUE;
     }
-    if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
-        // Set on the native window in place: through the widget, a flag change re-creates a shown window
-        // and hides it on the way, which ends a modal dialog.
-        Qt::WindowFlags windowFlags = dialog->windowFlags();
-        windowFlags.setFlag(Qt::WindowStaysOnTopHint, insertAfter == HWND_TOPMOST);
-        dialog->overrideWindowFlags(windowFlags);
-        if (QWindow* native = dialog->windowHandle()) native->setFlags(windowFlags);
-        if (insertAfter == HWND_TOPMOST) dialog->raise();
-    }
+    // Above the program's other windows, as for a form.
+    if (insertAfter == HWND_TOPMOST && !(flags & SWP_NOZORDER) && !vcl_internal::IsOffscreen())
+        dialog->raise();
     if (!(flags & SWP_NOMOVE)) dialog->move(x, y);
     if (!(flags & SWP_NOSIZE)) dialog->resize(width, height);
     return TRUE;

@@ -109,7 +109,8 @@ inline constexpr UINT SWP_NOZORDER = 0x0004;
 inline constexpr UINT SWP_NOACTIVATE = 0x0010;
 inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
 inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
-// Places a form or control: insertAfter HWND_TOPMOST / HWND_NOTOPMOST switch a form's topmost state.
+// Places a form or control: insertAfter HWND_TOPMOST / HWND_NOTOPMOST switch a form's topmost state
+// (TForm::SetTopmost); HWND_TOPMOST raises a toolkit dialog over the program's other windows.
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 

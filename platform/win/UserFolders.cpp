@@ -15,7 +15,8 @@ std::string ExistingOrHome(QStandardPaths::StandardLocation location) {
 } // namespace
 
 std::string UserVideosFolder() {
-    return ExistingOrHome(QStandardPaths::MoviesLocation);
+    const std::string folder = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation).toStdString();
+    return !folder.empty() && ForceDirectories(folder) ? folder : HomeFolder();
 }
 
 std::string UserPicturesFolder() {

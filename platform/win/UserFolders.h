@@ -5,6 +5,8 @@
 
 #include <string>
 
+// Made when it does not exist yet, as on a fresh account: backups go there unless the user picks
+// another folder. The home folder when it cannot be made.
 std::string UserVideosFolder();
 std::string UserPicturesFolder();
 std::string UserDocumentsFolder();

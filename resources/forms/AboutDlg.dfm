@@ -15,6 +15,7 @@ object frmAboutDlg: TfrmAboutDlg
   OnShow = FormShow
   PixelsPerInch = 96
   TextHeight = 13
+  OnCloseRequest = Button1Click
   object Bevel1: TBevel
     Left = 16
     Top = 16

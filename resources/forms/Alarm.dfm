@@ -16,6 +16,7 @@ object frmAlarm: TfrmAlarm
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = btnCancelClick
   object GroupBox1: TGroupBox
     Left = 12
     Top = 8

@@ -16,6 +16,7 @@ object frmBackup: TfrmBackup
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = btnCancelClick
   object lbSTime: TLabel
     Left = 16
     Top = 16

@@ -16,6 +16,7 @@ object frmCalendar: TfrmCalendar
   Font.Style = []
   PixelsPerInch = 96
   TextHeight = 13
+  OnCloseRequest = btnLiveClick
   object PaintBox39: TPaintBox
     Left = 224
     Top = 24

@@ -16,6 +16,7 @@ object frmConfig: TfrmConfig
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = BtnCancelClick
   object ImgBackground: TImgFrame
     Left = 0
     Top = 0

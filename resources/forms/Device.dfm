@@ -16,6 +16,7 @@ object frmDevice: TfrmDevice
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = btnCancelClick
   object btnCamera: TButton
     Left = 48
     Top = 24

@@ -15,6 +15,7 @@ object frmFileList: TfrmFileList
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = BtnCloseClick
   object ImgFrame1: TImgFrame
     Left = 0
     Top = 0

@@ -15,6 +15,7 @@ object FrmFileTable: TFrmFileTable
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = btnCancelClick
   object lbPage: TLabel
     Left = 336
     Top = 19

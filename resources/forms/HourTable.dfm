@@ -16,6 +16,7 @@ object frmHourTable: TfrmHourTable
   Font.Style = []
   PixelsPerInch = 96
   TextHeight = 13
+  OnCloseRequest = btnBackClick
   object lbSTime: TLabel
     Left = 16
     Top = 16

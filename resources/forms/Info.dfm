@@ -16,6 +16,7 @@ object frmInfo: TfrmInfo
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = btnPrevClick
   object Label1: TLabel
     Left = 20
     Top = 16

@@ -15,6 +15,7 @@ object frmLocalSearch: TfrmLocalSearch
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = btnCancelClick
   object btnFile: TButton
     Left = 16
     Top = 16

@@ -16,6 +16,7 @@ object frmLoglist: TfrmLoglist
   Font.Style = []
   PixelsPerInch = 96
   TextHeight = 13
+  OnCloseRequest = btnExitClick
   object Label1: TLabel
     Left = 16
     Top = 12

@@ -16,6 +16,7 @@ object frmMenu: TfrmMenu
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = btnCancelClick
   object btnDevice: TButton
     Left = 48
     Top = 24

@@ -16,6 +16,7 @@ object frmMulticast: TfrmMulticast
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = btnCancelClick
   object GroupBox1: TGroupBox
     Left = 12
     Top = 12

@@ -16,6 +16,7 @@ object frmNetwork: TfrmNetwork
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = btnCancelClick
   object lb1: TLabel
     Left = 24
     Top = 20

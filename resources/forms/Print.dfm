@@ -16,6 +16,7 @@ object frmPrint: TfrmPrint
   TextHeight = 13
   OnClose = FormClose
   OnShow = FormShow
+  OnCloseRequest = btnCloseClick
   object Panel1: TPanel
     Left = -1
     Top = -1

@@ -16,6 +16,7 @@ object frmRecord2: TfrmRecord2
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = btnCancelClick
   object PageControl1: TPageControl
     Left = 8
     Top = 8

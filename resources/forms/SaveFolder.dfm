@@ -16,6 +16,7 @@ object frmSaveFolder: TfrmSaveFolder
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = btnCancelClick
   object Label1: TLabel
     Left = 16
     Top = 16

@@ -16,6 +16,7 @@ object frmSchedule: TfrmSchedule
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = btnPrevClick
   object GroupBox1: TGroupBox
     Left = 12
     Top = 8

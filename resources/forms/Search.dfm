@@ -17,6 +17,7 @@ object frmSearch: TfrmSearch
   Font.Style = []
   PixelsPerInch = 96
   TextHeight = 13
+  OnCloseRequest = btnCancelClick
   object btnAll: TButton
     Left = 16
     Top = 16

@@ -15,6 +15,7 @@ object FrmSerDevice: TFrmSerDevice
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = btnCancelClick
   object btnHDD: TButton
     Left = 16
     Top = 16

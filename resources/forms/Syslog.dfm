@@ -16,6 +16,7 @@ object frmSysLog: TfrmSysLog
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = BtnCloseClick
   object ImgFrame1: TImgFrame
     Left = 0
     Top = 0

@@ -16,6 +16,7 @@ object frmTimeTable: TfrmTimeTable
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = btnPrevClick
   object StringGrid: TStringGrid
     Left = 48
     Top = 32

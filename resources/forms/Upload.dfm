@@ -17,6 +17,7 @@ object frmUpload: TfrmUpload
   TextHeight = 13
   OnShow = FormShow
   OnClose = FormClose
+  OnCloseRequest = BtnCancelClick
   object Label1: TLabel
     Left = 12
     Top = 12

@@ -15,6 +15,7 @@ object frmDownload: TfrmDownload
   PixelsPerInch = 96
   TextHeight = 13
   OnShow = FormShow
+  OnCloseRequest = BtnCloseClick
   object ImgBackground: TImgFrame
     Left = 0
     Top = 0

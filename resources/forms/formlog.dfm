@@ -16,6 +16,7 @@ object FrmLog: TFrmLog
   TextHeight = 13
   OnClose = FormClose
   OnShow = FormShow
+  OnCloseRequest = BtnCloseClick
   object ImgBackground: TImgFrame
     Left = 0
     Top = 0

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 namespace {
 
 using testing_support::ReadFileBytes;
@@ -101,16 +104,55 @@ TEST(AddressBook, EntriesGoOnTopOnceAndSplitAtTheFirstColon) {
 TEST(AddressBook, FileRoundTripAndForeignLineEnds) {
     TempDir dir;
     const std::string path = dir.File("ipaddress.lst");
-    EXPECT_TRUE(ReadAddressBook(path).empty());
+    std::vector<std::string> read{"stale"};
+    std::string why;
+    EXPECT_TRUE(ReadAddressBook(path, read, why));
+    EXPECT_TRUE(read.empty());
     const std::vector<std::string> lines = {"10.1.2.3:5000", "recorder.example:6000", ""};
-    ASSERT_TRUE(WriteAddressBook(path, lines));
+    ASSERT_TRUE(WriteAddressBook(path, lines, why));
     EXPECT_EQ(ReadFileBytes(path), "10.1.2.3:5000\nrecorder.example:6000\n\n");
-    EXPECT_EQ(ReadAddressBook(path), lines);
+    ASSERT_TRUE(ReadAddressBook(path, read, why));
+    EXPECT_EQ(read, lines);
 
     WriteFileBytes(path, "1.1.1.1:5000\r\n2.2.2.2:5002\r\nlast");
-    EXPECT_EQ(ReadAddressBook(path), (std::vector<std::string>{"1.1.1.1:5000", "2.2.2.2:5002", "last"}));
+    ASSERT_TRUE(ReadAddressBook(path, read, why));
+    EXPECT_EQ(read, (std::vector<std::string>{"1.1.1.1:5000", "2.2.2.2:5002", "last"}));
 
-    EXPECT_FALSE(WriteAddressBook(dir.File("no-folder/ipaddress.lst"), lines));
+    EXPECT_FALSE(WriteAddressBook(dir.File("no-folder/ipaddress.lst"), lines, why));
+    EXPECT_EQ(why, "No such file or directory");
+}
+
+// What cannot be read is never written over: a folder where the book should be (unreadable for root
+// too) and a file larger than any book.
+TEST(AddressBook, AFileThatCannotBeReadIsKept) {
+    TempDir dir;
+    const std::string path = dir.File("ipaddress.lst");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* why;
+    } cases[] = {
+        {"folder", [&] { std::filesystem::create_directory(path); }, "Is a directory"},
+        {"too_large", [&] { WriteFileBytes(path, std::string((1 << 20) + 1, 'x')); }, "File too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        TAddressBookFile book;
+        EXPECT_FALSE(book.Load(path));
+        EXPECT_TRUE(book.Unreadable());
+        EXPECT_EQ(book.Why(), c.why);
+        EXPECT_TRUE(book.Lines().empty());
+        EXPECT_FALSE(book.Save({"10.0.0.9:5000"}));
+        EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+        std::filesystem::remove_all(path);
+    }
+    // Readable again: the same object reads and writes it.
+    WriteFileBytes(path, "127.0.0.1:5730\n");
+    TAddressBookFile book;
+    ASSERT_TRUE(book.Load(path));
+    EXPECT_TRUE(book.Save({"10.0.0.9:5000", "127.0.0.1:5730"}));
+    EXPECT_EQ(ReadFileBytes(path), "10.0.0.9:5000\n127.0.0.1:5730\n");
 }
 
 } // namespace

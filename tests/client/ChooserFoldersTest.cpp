@@ -1,6 +1,7 @@
 // Where the folder choosers of backups, stream copies, snapshots and the saved log list start: the folder
-// chosen last for their kind, else the user's videos, pictures or documents folder as the desktop names
-// it, else home; never the hidden program folder. What was chosen survives the next start in setup.ini.
+// chosen last for their kind, else the user's videos (made when missing), pictures or documents folder as
+// the desktop names it, else home; never the hidden program folder. What was chosen survives the next
+// start in setup.ini.
 #include "tests/client/ClientWindowsSupport.h"
 
 #include "playback/Backup.h"
@@ -41,11 +42,11 @@ TEST_F(ChooserFolders, LastChosenElseTheDesktopsFolderElseHome) {
     using K = TFrmMain::TChooser;
     NameUserFolders("Filme", "Bilder", "Dokumente");
     const std::string home = fs::path(Home()).parent_path().string();
-    // Named but not made yet: home.
-    EXPECT_EQ(FrmMain->ChooserStartFolder(K::Backup), home);
+    // Named but not made yet: home, but for the videos folder, which backups go into: it is made.
     EXPECT_EQ(FrmMain->ChooserStartFolder(K::Snapshot), home);
     EXPECT_EQ(FrmMain->ChooserStartFolder(K::LogList), home);
-    fs::create_directories(UserFolder("Filme"));
+    EXPECT_EQ(FrmMain->ChooserStartFolder(K::Backup), UserFolder("Filme"));
+    EXPECT_TRUE(fs::is_directory(UserFolder("Filme")));
     fs::create_directories(UserFolder("Bilder"));
     fs::create_directories(UserFolder("Dokumente"));
     EXPECT_EQ(FrmMain->ChooserStartFolder(K::Backup), UserFolder("Filme"));
@@ -94,6 +95,21 @@ TEST_F(ChooserFolders, TheBackupWindowAndTheStreamCopyStartThereAndRememberTheAn
         EXPECT_EQ(answer.Asked()[0].Directory, UserFolder("Videos"));
     }
     EXPECT_EQ(FrmMain->ChooserStartFolder(TFrmMain::TChooser::Backup), chosen.Path().string());
+}
+
+// A fresh account names no folders and has none: a backup whose folder the user did not choose goes
+// into ~/Videos, made for it, not into home.
+TEST_F(ChooserFolders, ABackupWithoutAChosenFolderGoesIntoTheVideosFolder) {
+    const std::string videos = fs::path(Home()).parent_path().string() + "/Videos";
+    ASSERT_FALSE(fs::exists(videos));
+    Application->CreateForm(frmBackup);
+    frmBackup->Show();
+    EXPECT_EQ(frmBackup->GetBackupPath(), videos);
+    EXPECT_TRUE(fs::is_directory(videos));
+    EXPECT_EQ(frmBackup->edtPath->Text(), videos + "/");
+    ASSERT_EQ(frmBackup->lbPath->Items()->Count(), 1);
+    EXPECT_EQ(frmBackup->lbPath->Items()->Strings(0), videos);
+    EXPECT_NE(frmBackup->lbFreeSize->Caption(), "0M") << "the free space of the made folder's disk";
 }
 
 TEST_F(ChooserFolders, TheLogListsSaveAsStartsInTheDocumentsThenWhereItLastSaved) {

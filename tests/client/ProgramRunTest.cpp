@@ -1,8 +1,7 @@
 // The real program as the desktop starts and ends it: its command line, the signals that end it, a
-// second start on the same folder and the lock a killed copy leaves. Offscreen, each run on a program
-// folder of its own.
-#include "tests/support/Display.h"
-#include "tests/support/TestSupport.h"
+// second start on the same folder, also while the first is still starting, and the lock a killed copy
+// leaves. Offscreen, each run on a program folder of its own.
+#include "tests/client/RealProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -17,72 +16,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ChildProcess;
-using testing_support::EnvList;
+using real_program::Executable;
+using real_program::Home;
+using real_program::Running;
+using real_program::WaitFor;
 using testing_support::ReadFileBytes;
-using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 using namespace std::chrono_literals;
-
-std::string Executable() {
-    return std::string(std::getenv("HARBEK_BINARY")) + "/client/harbek";
-}
-
-// A user's home with the program folder in it, and no display at all unless a case names the toolkit's
-// platform.
-struct Home {
-    Home() {
-        fs::create_directory(base.Path() / "run");
-        fs::permissions(base.Path() / "run", fs::perms::owner_all, fs::perm_options::replace);
-    }
-    TempDir base;
-    fs::path Program() const { return base.Path() / "program"; }
-    std::string File(const std::string& name) const { return (Program() / name).string(); }
-    EnvList Environment(const char* language = "1033") const {
-        return {"HARBEK_HOME=" + Program().string(),
-                "HARBEK_REGISTRY=" + base.File("registry.ini"),
-                "HARBEK_LANGID=" + std::string(language),
-                "HARBEK_TRACE=1",
-                "HOME=" + base.Path().string(),
-                "XDG_CONFIG_HOME=" + base.File("config"),
-                "XDG_CACHE_HOME=" + base.File("cache"),
-                "XDG_DATA_HOME=" + base.File("data"),
-                "XDG_RUNTIME_DIR=" + base.File("run"),
-                "QT_QPA_PLATFORM=",
-                "DISPLAY=",
-                "WAYLAND_DISPLAY="};
-    }
-};
-
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-// A copy of the program running offscreen on the folder, up to its message loop.
-class Running {
-public:
-    Running(const Home& home, const std::string& name) : trace_(home.base.File(name + ".trace")) {
-        process.Start({Executable(), "-platform", "offscreen"}, home.Environment(), "", trace_);
-    }
-    bool Up() {
-        return WaitFor(
-                   [&] {
-                       return Trace().find("TApplication::Run") != std::string::npos || !process.Running();
-                   },
-                   30s) &&
-               process.Running();
-    }
-    std::string Trace() const { return fs::exists(trace_) ? ReadFileBytes(trace_) : std::string(); }
-    ChildProcess process;
-
-private:
-    std::string trace_;
-};
 
 TEST(ProgramRun, TheCommandLine) {
     struct Case {
@@ -167,6 +107,25 @@ TEST(ProgramRun, ASecondStartLeavesTheFirstAndItsFilesAlone) {
     EXPECT_TRUE(next.Up()) << next.Trace();
     // Its start-up cleared the working folder of the dead copy.
     EXPECT_FALSE(fs::exists(home.Program() / "Temporary"));
+}
+
+TEST(ProgramRun, ASecondStartWaitsForAFirstThatIsStillStarting) {
+    Home home;
+    Running first(home, "first");
+    ASSERT_TRUE(first.Up()) << first.Trace();
+    // Stopped, the first stands for a copy whose start keeps it from its messages for a while.
+    ASSERT_EQ(::kill(first.process.Pid(), SIGSTOP), 0);
+    Running second(home, "second");
+    const auto asking = [&] { return second.Traced("another copy has the folder"); };
+    EXPECT_TRUE(WaitFor([&] { return asking() || !second.process.Running(); }, 30s) && asking())
+        << second.Trace();
+    // Longer than a start used to be waited for: the second neither gives up nor says anything.
+    EXPECT_EQ(second.process.Wait(4s), -1) << second.Trace();
+    ASSERT_EQ(::kill(first.process.Pid(), SIGCONT), 0);
+    // Once the first handles its messages it comes forward, and the second ends.
+    EXPECT_EQ(second.process.Wait(20s), 0) << second.Trace();
+    EXPECT_FALSE(second.Traced("does not answer")) << second.Trace();
+    EXPECT_TRUE(first.process.Running());
 }
 
 } // namespace

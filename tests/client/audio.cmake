@@ -17,6 +17,7 @@ if(TARGET harbek_client_forms AND TARGET harbek_recsim)
             ${CMAKE_CURRENT_LIST_DIR}/LoginRig.cpp
             ${CMAKE_CURRENT_LIST_DIR}/KeysTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/SoundTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/VolumeKeptTest.cpp
         LIBS harbek_windows harbek_client_core harbek_recsim harbek_recgen harbek_platform)
     if(TARGET harbek_skins)
         add_dependencies(client_sound_tests harbek_skins)

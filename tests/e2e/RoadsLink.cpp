@@ -94,6 +94,9 @@ void StopHeldShowsTheLocalTab(Session& s, Client& c, const Shot& local, int stop
             now, local,
             {c.MainControl("btnLocal_m"), c.MainControl("btnLive_m"), c.MainControl("btnSer_m"), place});
     };
+    // The user is told that the recorder did not answer, then finds the local tab.
+    if (!c.Answer("Recorder Not Answering", "Return", 15000))
+        Fail(button + " without an answer: no box says the recorder did not answer");
     if (!Session::WaitFor(localLook, 15000))
         Fail(button + " without an answer: the tabs and their buttons are not the local tab's");
     const int lives = c.Commands(112);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -100,10 +101,15 @@ TEST_F(Installed, EachPartInItsPlaceAndTheSourceTreesLinksAsCopies) {
         {"share/icons/hicolor/256x256/apps/harbek.png", ft::regular},
         {"share/icons/hicolor/scalable/apps/harbek.svg", ft::regular},
         {"share/man/man1/harbek.1.gz", ft::regular},
+        {"share/doc/harbek/copyright", ft::regular},
+        {"share/doc/harbek/changelog.gz", ft::regular},
+        {"share/doc/harbek-map/copyright", ft::regular},
+        {"share/doc/harbek-map/changelog.gz", ft::regular},
     };
     for (const auto& [path, type] : entries)
         EXPECT_EQ(fs::symlink_status(Usr(path)).type(), type) << path;
-    EXPECT_EQ(fs::read_symlink(Usr("share/harbek/leaflet")), "/usr/share/javascript/leaflet");
+    // Relative, as Debian's policy wants links within /usr.
+    EXPECT_EQ(fs::read_symlink(Usr("share/harbek/leaflet")), "../javascript/leaflet");
     EXPECT_NE(fs::status(Usr("bin/harbek")).permissions() & fs::perms::others_exec, fs::perms::none);
     // The build's own folders of resources are not installed, nor its links.
     for (const char* absent : {"bin/resources", "share/harbek/resources", "share/harbek/icons",
@@ -157,6 +163,22 @@ TEST_F(Installed, TheDesktopsCheckersTakeTheEntryTheMetainfoAndTheManPage) {
         EXPECT_TRUE(Contains(out, section)) << section;
 }
 
+// Debian's default hardening and immediate binding, as readelf shows them in what is installed.
+TEST_F(Installed, TheProgramAndItsModuleAreHardened) {
+    std::string symbols;
+    for (const char* path : {"lib/harbek/harbek_webengine.so", "bin/harbek"}) {
+        SCOPED_TRACE(path);
+        std::string dynamic;
+        ASSERT_EQ(RunProgram({"readelf", "--dynamic", Usr(path)}, {}, &dynamic), 0) << dynamic;
+        EXPECT_TRUE(Contains(dynamic, "BIND_NOW")) << dynamic;
+        ASSERT_EQ(RunProgram({"readelf", "--dyn-syms", "--wide", Usr(path)}, {}, &symbols), 0) << symbols;
+        EXPECT_TRUE(Contains(symbols, " __stack_chk_fail@")) << "no stack protector";
+    }
+    // The program's: _FORTIFY_SOURCE turns checkable calls (memcpy, snprintf, ...) into their __*_chk
+    // forms. It needs optimisation, which a Debug build lacks.
+    EXPECT_EQ(std::regex_search(symbols, std::regex(R"( __\w+_chk@)")), HARBEK_FORTIFIED != 0);
+}
+
 // The map's pixels of the marker's blue in the box.
 int MarkerPixels(const e2e::Shot& shot, e2e::Box box) {
     int n = 0;
@@ -170,6 +192,9 @@ int MarkerPixels(const e2e::Shot& shot, e2e::Box box) {
 
 TEST_F(Installed, AnOrdinaryUserRunsItReadOnlyAndSigtermKeepsTheSettingsAndClears) {
     if (::geteuid() != 0) GTEST_SKIP() << "starting the program as another user (setpriv) needs root";
+    // Debian's Leaflet where libjs-leaflet puts it, for the relative link.
+    fs::create_directories(Usr("share/javascript"));
+    fs::create_directory_symlink("/usr/share/javascript/leaflet", Usr("share/javascript/leaflet"));
     ASSERT_EQ(RunProgram({"chmod", "-R", "a-w", Root()}), 0);
     const auto before = Listing(Root());
 

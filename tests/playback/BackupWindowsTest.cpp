@@ -290,7 +290,8 @@ TEST_F(BackupWindows, Pictures) {
     ASSERT_TRUE(frmBackup->SetEndTime("200801011300"));
     frmBackup->SetBackupSize(123456);
     frmBackup->Show();
-    EXPECT_EQ(frmBackup->edtPath->Text(), FrmMain->ProgramFolder);
+    // No folder chosen yet: the videos folder of a fresh account, made for the backup.
+    EXPECT_EQ(frmBackup->edtPath->Text(), std::string(std::getenv("HOME")) + "/Videos/");
     form_testing::SaveFormSnapshot(frmBackup, SnapshotPath("backup_window"));
     frmDownload->ProgressTransfer->SetMaximumLevel(100);
     frmDownload->ProgressTransfer->SetCurrentLevel(60);

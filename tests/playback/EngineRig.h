@@ -24,6 +24,7 @@ struct Shown {
     DWORD time = 0;
     DWORD channel = 0;
     DWORD indexPos = 0;
+    DWORD stamp = 0; // the sub-second stamp
 };
 
 class EngineRig : public client_tests::LoginRig {
@@ -34,7 +35,7 @@ protected:
         FrmMain->MMTimerPlayback->OnTimer = nullptr;
         FrmMain->MMTimerReverse->OnTimer = nullptr;
         FrmMain->OnPlaybackFrameShown = [this](const QelFrameRecord& r) {
-            Shown s{0, 0, r.time, r.channel, r.indexPos};
+            Shown s{0, 0, r.time, r.channel, r.indexPos, r.subSecond};
             if (r.payload1 && r.payloadLen1 >= 8) {
                 s.tag = recmaker::TagOf(r.payload1.get());
                 s.number = recmaker::NumberOf(r.payload1.get());

@@ -215,6 +215,22 @@ TEST_F(StreamCopy, NamesTakeTheFrameTimeAsUtc) {
     FrmMain->StreamCopying = 0;
 }
 
+// Without a display nobody can choose a folder: the copy is closed whole with its index where it lies.
+TEST_F(StreamCopy, TheDisplaysLossClosesTheCopyWithItsIndex) {
+    FrmMain->ProgramFolder = Home();
+    FrmMain->LastTransportKey = kKeyPlay;
+    FrmMain->BtnRecStartClick(FrmMain->BtnRecStart);
+    QelFrameRecord r;
+    for (DWORD n = 0; n < 3; ++n) {
+        FillRecord(r, FrameSpec{0, 1, kStart, n + 1, 64, 0, 0, QELSTD_NTSC}, n);
+        FrmMain->WriteStreamCopyFrame(r);
+    }
+    FrmMain->EndWithoutDisplay();
+    EXPECT_EQ(FrmMain->StreamCopying, 0);
+    EXPECT_EQ(ReadAll(HomeFile("Backup/2008010109/20080101090000")).size(), 3u);
+    EXPECT_EQ(ReadQelIndexFile(HomeFile("Backup/2008010109/20080101090000.fdx")).size(), 3u);
+}
+
 // The folder chosen at the end of a copy: the copies' own folder, a folder inside it (which would take
 // itself in), or a folder elsewhere that already holds a file of the same name, kept or replaced as the
 // user answers.

@@ -317,9 +317,9 @@ TEST_F(Files, AChosenFolderBecomesThePlayListAndPlaysThrough) {
     for (TBmButton* button : {FrmMain->BtnPlay, FrmMain->BtnPause, FrmMain->BtnStop, FrmMain->BtnNext})
         EXPECT_TRUE(button->Enabled()) << button->Name();
     ASSERT_EQ(answer.Asked().size(), 1u);
-    // Backups are played here: the chooser starts where they go (no videos folder named: home), never
-    // in the hidden program folder.
-    EXPECT_EQ(answer.Asked()[0].Directory, std::string(std::getenv("HOME")));
+    // Backups are played here: the chooser starts where they go (no videos folder named: ~/Videos,
+    // made for them), never in the hidden program folder.
+    EXPECT_EQ(answer.Asked()[0].Directory, std::string(std::getenv("HOME")) + "/Videos");
     EXPECT_EQ(FrmMain->FileListCount, 3);
     EXPECT_EQ(FrmMain->VideoReader->GetListEnd(), 3);
     EXPECT_EQ(FrmMain->PlayListPos, 0);

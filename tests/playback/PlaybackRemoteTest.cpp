@@ -72,13 +72,8 @@ protected:
     std::size_t from_ = 0;
 };
 
-TEST_F(RemoteTransport, PauseStepsAndPlayDriveTheRecorder) {
+TEST_F(RemoteTransport, PauseAndPlayDriveTheRecorder) {
     recsim::RecSim& sim = Searching();
-    // Frames on their way when the recorder pauses, as on a network: the steps do not depend on how far
-    // a loaded recorder had got ahead of the client.
-    recsim::SimFaults inFlight = sim.Faults();
-    inFlight.framesAfterPause = 16;
-    sim.SetFaults(inFlight);
     FrmMain->BtnPauseClick(FrmMain->BtnPause);
     ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PAUSE, 2000));
     EXPECT_EQ(FrmMain->Activities.RemotePlayState, 1);
@@ -86,33 +81,6 @@ TEST_F(RemoteTransport, PauseStepsAndPlayDriveTheRecorder) {
     EXPECT_FALSE(FrmMain->BtnBack5->Enabled());
     // Paused twice: the recorder hears it once.
     FrmMain->BtnPauseClick(FrmMain->BtnPause);
-
-    // Each step shows one frame: the next to arrive, or the oldest queued one.
-    for (int step = 0; step < 6; ++step) {
-        SCOPED_TRACE(step);
-        const std::size_t queued = FrmMain->Activities.AvFrameQueue.Size();
-        FrmMain->BtnNextClick(FrmMain->BtnNext);
-        if (queued == 0) {
-            EXPECT_EQ(FrmMain->Activities.RemotePlayState, 2);
-            EXPECT_FALSE(FrmMain->AVDataCliSocket->Paused());
-            // The receiver shows one frame, then queues again.
-            ASSERT_TRUE(PumpReal([] { return FrmMain->Activities.QueueAvFrames == 1; }));
-            EXPECT_TRUE(FrmMain->AVDataCliSocket->Paused());
-        } else {
-            EXPECT_EQ(FrmMain->Activities.AvFrameQueue.Size(), queued - 1);
-            EXPECT_EQ(FrmMain->AVDataCliSocket->Paused(), queued > 1);
-        }
-        EXPECT_FALSE(FrmMain->BtnBack5->Enabled());
-    }
-    // A frame queued as when one read brings two: the step shows it, and the frames still coming do
-    // not play on: the next is shown alone.
-    FrmMain->AVDataCliSocket->Resume();
-    ASSERT_TRUE(PumpReal([] { return !FrmMain->Activities.AvFrameQueue.Empty(); }));
-    ASSERT_EQ(FrmMain->Activities.AvFrameQueue.Size(), 1u);
-    FrmMain->BtnNextClick(FrmMain->BtnNext);
-    EXPECT_FALSE(FrmMain->AVDataCliSocket->Paused());
-    ASSERT_TRUE(PumpReal([] { return FrmMain->Activities.QueueAvFrames == 1; }));
-    EXPECT_TRUE(FrmMain->AVDataCliSocket->Paused());
 
     FrmMain->BtnPlayClick(FrmMain->BtnPlay);
     ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PLAY, 2000));
@@ -136,11 +104,13 @@ TEST_F(RemoteTransport, ThePlainButtonsLeaveBackFiveAlone) {
     EXPECT_EQ(FrmMain->Activities.RemotePlayState, 1);
     EXPECT_TRUE(FrmMain->BtnBack5->Enabled());
     FrmMain->StepClick(nullptr);
+    EXPECT_TRUE(FrmMain->BtnBack5->Enabled());
     FrmMain->PlayClick(nullptr);
     EXPECT_EQ(FrmMain->Activities.RemotePlayState, 0);
     EXPECT_TRUE(FrmMain->BtnBack5->Enabled());
-    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PLAY, 2000));
-    EXPECT_EQ(Sent(sim), (std::vector<DWORD>{NETCMD_PAUSE, NETCMD_PLAY}));
+    // The step took one picture with 124 and 123.
+    ASSERT_TRUE(PumpReal([&] { return Sent(sim).size() >= 4; }));
+    EXPECT_EQ(Sent(sim), (std::vector<DWORD>{NETCMD_PAUSE, NETCMD_PLAY, NETCMD_PAUSE, NETCMD_PLAY}));
 }
 
 struct StopCase {

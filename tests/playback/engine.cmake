@@ -6,10 +6,12 @@ if(TARGET harbek_client_forms AND TARGET harbek_recsim)
             ${PROJECT_SOURCE_DIR}/tests/client/ClientWindowsSupport.cpp
             ${PROJECT_SOURCE_DIR}/tests/client/LoginRig.cpp
             PlaybackEngineTest.cpp
+            PlaybackSpeedChangeTest.cpp
             PlaybackFilesTest.cpp
             PlaybackIndexTest.cpp
             PlaybackStandingTest.cpp
             PlaybackRemoteTest.cpp
+            PlaybackRemoteStepTest.cpp
             PlaybackCopyTest.cpp
             PlaybackMapTest.cpp
         LIBS harbek_windows harbek_client_core harbek_recsim harbek_recgen harbek_recdb harbek_platform)

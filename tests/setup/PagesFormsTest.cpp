@@ -642,7 +642,7 @@ TEST_F(SetupPages, LogPanelSitsBesideTheMainWindowAndClosesItsFlag) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.workRight << "x" << c.workBottom << " at " << c.mainLeft);
         const TPoint at = LogPanelPlace(Rect(c.mainLeft, c.mainTop, c.mainLeft + 912, c.mainTop + 722), 280,
-                                        599, Rect(0, 0, c.workRight, c.workBottom));
+                                        599, Rect(0, 0, c.workRight, c.workBottom), {});
         EXPECT_EQ(at, c.at);
     }
     Screen->SetTestGeometry(Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040));

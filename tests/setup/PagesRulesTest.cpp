@@ -143,6 +143,25 @@ TEST_F(ConfigView, StoreWritesOrDeletesAndKeepsTheRest) {
     EXPECT_EQ(LoadConfigAccess(path, "config").ConfigValue("25_1_1"), std::nullopt);
 }
 
+// A camera left: a changed item is written or deleted, an unchanged one at its default goes when the file
+// spells the default out, any other unchanged line keeps its bytes.
+TEST_F(ConfigView, LeavingACameraDeletesTheDefaultsTheFileSpellsOut) {
+    WriteAll(path, "[config]\r\n25_1_1=50\r\n26_1_1=050\r\n34_1_1=\r\n23_1_1=0\r\n24_1_1=3\r\n25_1_2=70\r\n"
+                   "26_1_2=5O\r\n21_1_3=0\r\n");
+    const TConfigAccess view = LoadConfigAccess(path, "config");
+    view.StoreLeft("25_1_1", "50", "50", true);
+    view.StoreLeft("26_1_1", "50", "50", true);
+    view.StoreLeft("34_1_1", "", "", true);
+    view.StoreLeft("23_1_1", "0", "0", true);
+    view.StoreLeft("24_1_1", "3", "3", true);
+    view.StoreLeft("25_1_2", "70", "70", false);
+    view.StoreLeft("26_1_2", "50", "50", true); // "5O" could not be read: the page showed 50
+    view.StoreLeft("21_1_3", "0", "0", true);
+    view.StoreLeft("25_1_4", "50", "50", true);
+    view.StoreLeft("26_1_4", "50", "61", false);
+    EXPECT_EQ(ReadAll(path), "[config]\r\n25_1_2=70\r\n26_1_2=5O\r\n26_1_4=61\r\n");
+}
+
 TEST_F(ConfigView, MissingFileIsEmpty) {
     const TConfigAccess view = LoadConfigAccess(path, "config");
     ASSERT_TRUE(view.Loaded());

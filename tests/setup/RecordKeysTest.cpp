@@ -176,6 +176,43 @@ TEST_F(RecordKeysTest, ZeroPreRecordDeletesEveryChannelsKey) {
     EXPECT_EQ(ReadFileBytes(path_), "[config]\r\n13_3_1=2\r\n");
 }
 
+// OK with nothing changed on the page: a key that spells its item's default goes, everything else stays.
+TEST_F(RecordKeysTest, UntouchedKeysGoOnlyWhenTheyReadAsTheDefault) {
+    const struct {
+        const char* name;
+        const char* lines;
+        int group; // the group chosen on the page, 0-based
+        const char* left;
+    } cases[] = {
+        {"defaults", "1_1_1=1\r\n2_1_1=1\r\n41_3_4=1\r\n27_1_1=BUS\r\n", 0, "27_1_1=BUS\r\n"},
+        {"numbers_written_otherwise", "55_1_1=03\r\n8_2_2=$2\r\n14_5_4= 1\r\n", 0, ""},
+        {"not_defaults", "1_1_1=2\r\n2_1_1=0\r\n55_1_1=4\r\n", 1, "1_1_1=2\r\n2_1_1=0\r\n55_1_1=4\r\n"},
+        // Read as the default, but not spelled so: the recorder may read them otherwise.
+        {"unreadable", "8_1_1=7\r\n55_1_1=abc\r\n2_1_1=5\r\n41_1_1=\r\n", 0,
+         "8_1_1=7\r\n55_1_1=abc\r\n2_1_1=5\r\n41_1_1=\r\n"},
+        {"pre_record_all_zero", "13_2_1=0\r\n13_2_3=0\r\n", 0, ""},
+        {"pre_record_one_unread", "13_2_1=0\r\n13_2_3=x\r\n", 0, "13_2_1=0\r\n13_2_3=x\r\n"},
+        {"pre_record_set", "13_2_1=0\r\n13_2_3=2\r\n", 0, "13_2_1=0\r\n13_2_3=2\r\n"},
+        {"event_record_off_with_motion", "43_1_1=0\r\n15_1_1=1\r\n", 0, "43_1_1=0\r\n15_1_1=1\r\n"},
+        {"event_record_off_alone", "43_1_1=0\r\n16_1_2=0\r\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RecordPageSettings loaded = LoadFrom(Write(std::string("[config]\r\n") + c.lines));
+        TIniFile ini(path_);
+        SaveRecordChanges(ini, "config", loaded, c.group, loaded, c.group);
+        EXPECT_EQ(ReadFileBytes(path_), std::string("[config]\r\n") + c.left);
+    }
+    // One item changed: it is written, and the untouched defaults go with it.
+    const RecordPageSettings loaded = LoadFrom(Write("[config]\r\n26_1_3=50\r\n2_1_1=1\r\n55_2_1=9\r\n"));
+    RecordPageSettings now = loaded;
+    now.Groups[0].ManualQuality[1] = 0;
+    TIniFile ini(path_);
+    SaveRecordChanges(ini, "config", loaded, 0, now, 0);
+    EXPECT_EQ(ReadFileBytes(path_), "[config]\r\n26_1_3=50\r\n55_2_1=9\r\n8_1_2=0\r\n")
+        << "a camera key is no key of this page";
+}
+
 TEST_F(RecordKeysTest, KeysGoIntoTheGivenSectionOnly) {
     Write("[first]\r\na=1\r\n[config]\r\n55_1_1=9\r\n");
     RecordPageSettings s;

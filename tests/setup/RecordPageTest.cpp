@@ -414,9 +414,9 @@ TEST_F(RecordPageTest, OkWithoutAConnectionWritesTheKeysAndSaysSo) {
     Pick(p->cmbCur_group, 4);
     Pick(p->cmbPre_rec_e, 3);
     p->btnOkClick(p->btnOk);
-    // Only what the user changed: the recorder's "55_1_1=3", at the default, stays as it was.
+    // What the user changed, and the recorder's "55_1_1=3", at the default, goes.
     EXPECT_EQ(Read("config.ini"),
-              "[config]\r\n1_1_1=5\r\n27_1_1=BUS 7\r\n55_1_1=3\r\n99_9_9=kept\r\n8_1_1=0\r\n13_5_1=3\r\n");
+              "[config]\r\n1_1_1=5\r\n27_1_1=BUS 7\r\n99_9_9=kept\r\n8_1_1=0\r\n13_5_1=3\r\n");
     EXPECT_TRUE(FileExists(Folder("temp_holiday.ini"))) << "CANCEL can still drop what was not sent";
     EXPECT_TRUE(FileExists(Folder("temp_schedule.dat")));
     EXPECT_EQ(Boxes(), (std::vector<client_tests::TSeenBox>{Box(59872, 59869)}));
@@ -424,13 +424,15 @@ TEST_F(RecordPageTest, OkWithoutAConnectionWritesTheKeysAndSaysSo) {
     EXPECT_EQ(p->IsModified(), 0u);
 }
 
-TEST_F(RecordPageTest, NothingEditedLeavesTheRecordersFileAsItWas) {
-    // Rates no list offers, a value that is no number, keys at their defaults, resolutions that differ,
-    // a pre-record under channel 3, CF storage with auto backup: looking at every channel changes none.
-    const std::string config = "[config]\r\n1_1_1=3\r\n27_1_1=BUS 7\r\n55_3_1=10\r\n8_3_1=1\r\n15_3_1=1\r\n"
-                               "43_3_1=1\r\n2_1_1=0\r\n16_2_4=1\r\n43_2_4=0\r\n13_4_1=2\r\n60_1_1=1\r\n"
-                               "99_1_1=x\r\n56_3_1=40\r\n55_3_2=99\r\n70_3_3=some value\r\n41_3_4=1\r\n"
-                               "6_2_1=0\r\n13_2_3=4\r\n57_1_1=1\r\n69_1_2=4\r\n";
+TEST_F(RecordPageTest, NothingEditedLeavesTheRecordersFileAsItWasButForDefaults) {
+    // Rates no list offers, a value that is no number, a key at its default, resolutions that differ,
+    // a pre-record under channel 3, CF storage with auto backup: looking at every channel changes none
+    // but the key that spells its default out.
+    const std::string kept = "[config]\r\n1_1_1=3\r\n27_1_1=BUS 7\r\n55_3_1=10\r\n8_3_1=1\r\n15_3_1=1\r\n"
+                             "43_3_1=1\r\n2_1_1=0\r\n16_2_4=1\r\n43_2_4=0\r\n13_4_1=2\r\n60_1_1=1\r\n"
+                             "99_1_1=x\r\n56_3_1=40\r\n55_3_2=99\r\n70_3_3=some value\r\n";
+    const std::string rest = "6_2_1=0\r\n13_2_3=4\r\n57_1_1=1\r\n69_1_2=4\r\n";
+    const std::string config = kept + "41_3_4=1\r\n" + rest;
     StoreSetupFiles(config);
     OpenPage();
     for (int group : {2, 1, 0, 3}) {
@@ -439,7 +441,7 @@ TEST_F(RecordPageTest, NothingEditedLeavesTheRecordersFileAsItWas) {
             ShowChannel(group, channel);
     }
     Page()->btnOkClick(Page()->btnOk);
-    EXPECT_EQ(Read("config.ini"), config);
+    EXPECT_EQ(Read("config.ini"), kept + rest);
 }
 
 // What the page shows at OK is what OK writes, and only what the user changed.

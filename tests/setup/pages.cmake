@@ -17,6 +17,8 @@ if(TARGET harbek_setup_forms AND TARGET harbek_client_forms AND TARGET harbek_re
                                                         harbek_platform harbek_testsupport GTest::gmock)
     harbek_test(setup_pages_tests LABEL setup TIMEOUT 600
         SOURCES
+            LogPanelTest.cpp
+            PagesDefaultKeysTest.cpp
             PagesFormsTest.cpp
             PagesSetupPassTest.cpp
             PagesSnapshotTest.cpp

@@ -447,6 +447,34 @@ TEST_F(FormsTest, ShownFormIsActiveAndPlacesItself) {
     EXPECT_EQ(r, Rect(10, 20, 210, 140));
 }
 
+TEST_F(FormsTest, AFormOutsideTheWorkAreaComesBackWithItsTopLeftCornerOnIt) {
+    // A work area below a 30-pixel panel; a form of 200 x 120 and one larger than the area.
+    Screen->SetTestGeometry(Rect(0, 0, 800, 600), Rect(0, 30, 800, 600));
+    struct Case {
+        int width, height;
+        TPoint asked, placed;
+    };
+    const Case cases[] = {
+        {200, 120, Point(100, 100), Point(100, 100)}, {200, 120, Point(700, 550), Point(600, 480)},
+        {200, 120, Point(-50, 10), Point(0, 30)},     {900, 700, Point(-50, -40), Point(0, 30)},
+        {900, 700, Point(100, 200), Point(0, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " at " + std::to_string(c.asked.X) + "," +
+                     std::to_string(c.asked.Y));
+        // Placed there before it is shown, and shown again after it was moved there.
+        auto* form = new TSkinForm(Application);
+        const TRect placed = Rect(c.placed.X, c.placed.Y, c.placed.X + c.width, c.placed.Y + c.height);
+        for (int showing = 0; showing < 2; ++showing) {
+            form->SetBounds(c.asked.X, c.asked.Y, c.width, c.height);
+            form->Show();
+            EXPECT_EQ(form->BoundsRect(), placed);
+            form->Hide();
+        }
+        delete form;
+    }
+}
+
 TEST_F(FormsTest, PostedMessagesReachTheFormsDispatch) {
     class TListening : public TSkinForm {
     public:

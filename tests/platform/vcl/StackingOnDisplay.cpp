@@ -1,0 +1,192 @@
+// The program's windows on a desktop with a real window manager (openbox) beside another program's
+// window: a dialog made topmost, whichever way, stays over the program's main window and goes under the
+// other program once that one is active; a window the program shows later is over those it showed
+// before, a message box over a browser window too.
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/FormTesting.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/WebBrowser.h"
+#include "platform/vcl/WinUser.h"
+#include "tests/platform/vcl/XDesktop.h"
+#include "tests/support/Display.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::XDesktop;
+
+class StackingOnDisplay : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        static testing_support::XvfbServer server;
+        static testing_support::OpenboxManager manager;
+        static std::string why;
+        static const bool up = [] {
+            if (!server.Start(1024, 768, why) || !manager.Start(server.Display(), why)) return false;
+            setenv("DISPLAY", server.Display().c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            desktop_ = new XDesktop(server.Display());
+            if (!desktop_->Up() || !desktop_->WaitForManager(15000)) {
+                why = "openbox does not take windows on " + server.Display();
+                return false;
+            }
+            return true;
+        }();
+        skip_ = up ? nullptr : &why;
+    }
+
+protected:
+    void SetUp() override {
+        if (skip_) GTEST_SKIP() << *skip_;
+    }
+    void TearDown() override { form_testing::ResetApplication(); }
+
+    static TForm* MakeForm(const std::string& title, TFormBorderStyle border, TRect at) {
+        auto* form = new TForm(Application);
+        form->SetBorderStyle(border);
+        form->SetCaption(title);
+        form->SetBounds(at.Left, at.Top, at.Width(), at.Height());
+        return form;
+    }
+    // The managed window of that title, once the manager has it.
+    static unsigned long Managed(const std::string& title) {
+        unsigned long window = 0;
+        form_testing::WaitUntil([&] { return (window = desktop_->Find(title)) != 0; }, 5000);
+        return window;
+    }
+    // The windows from bottom to top, as the manager stacks them, once they are in this order.
+    static ::testing::AssertionResult StackedInOrder(const std::vector<unsigned long>& bottomFirst) {
+        std::vector<unsigned long> seen;
+        const auto inOrder = [&] {
+            seen = desktop_->Stacking();
+            std::size_t at = 0;
+            for (unsigned long w : seen)
+                if (at < bottomFirst.size() && w == bottomFirst[at]) ++at;
+            return at == bottomFirst.size();
+        };
+        if (form_testing::WaitUntil(inOrder, 5000)) return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "stacking, bottom first:";
+        for (unsigned long w : seen)
+            failure << " " << w;
+        return failure;
+    }
+    static bool Above(unsigned long window) {
+        const std::vector<std::string> states = desktop_->States(window);
+        return std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE") != states.end();
+    }
+
+    static inline XDesktop* desktop_ = nullptr;
+    static inline const std::string* skip_ = nullptr;
+};
+
+TEST_F(StackingOnDisplay, ATopmostDialogIsOverItsMainWindowAndUnderAnotherActiveProgram) {
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    main->SetBorderStyle(bsNone);
+    main->SetCaption("harbek main");
+    main->SetBounds(100, 100, 500, 400);
+    main->Show();
+    // The ways a dialog is made topmost: on its showing (as dialogs place themselves), by its style,
+    // and moved there afterwards.
+    TForm* placed = MakeForm("placed dialog", bsDialog, Rect(150, 150, 350, 300));
+    placed->OnShow = [placed](TObject*) { placed->SetTopmost(true); };
+    TForm* styled = MakeForm("styled dialog", bsSingle, Rect(200, 200, 400, 350));
+    styled->SetFormStyle(fsStayOnTop);
+    TForm* moved = MakeForm("moved dialog", bsDialog, Rect(250, 250, 450, 400));
+    for (TForm* dialog : {placed, styled, moved})
+        dialog->Show();
+    ASSERT_TRUE(SetWindowPos(moved->Handle(), HWND_TOPMOST, 260, 260, 0, 0, SWP_NOSIZE));
+
+    const unsigned long mainWindow = Managed("harbek main");
+    std::vector<unsigned long> dialogs;
+    for (const char* title : {"placed dialog", "styled dialog", "moved dialog"})
+        dialogs.push_back(Managed(title));
+    ASSERT_NE(mainWindow, 0u);
+    for (unsigned long d : dialogs) {
+        ASSERT_NE(d, 0u);
+        EXPECT_FALSE(Above(d)) << d;
+        EXPECT_EQ(desktop_->TransientFor(d), mainWindow) << d;
+        EXPECT_TRUE(StackedInOrder({mainWindow, d}));
+    }
+
+    const unsigned long other = desktop_->MakeWindow("another program", {300, 200, 300, 200});
+    ASSERT_NE(Managed("another program"), 0u);
+    desktop_->Activate(other);
+    for (unsigned long d : dialogs)
+        EXPECT_TRUE(StackedInOrder({mainWindow, d, other}));
+
+    // Back to the program: its dialogs come along over its main window.
+    desktop_->Activate(mainWindow);
+    for (unsigned long d : dialogs)
+        EXPECT_TRUE(StackedInOrder({other, mainWindow, d}));
+
+    // A chooser of the toolkit, moved over the program as the client's dialog timer does.
+    TOpenDialog chooser(nullptr);
+    chooser.SetTitle("chooser");
+    bool checked = false;
+    form_testing::RunLater([&] {
+        HWND shown = nullptr;
+        EXPECT_TRUE(form_testing::WaitUntil(
+            [&] { return (shown = GetForegroundWindow()) != nullptr && shown != main->Handle(); }, 5000));
+        EXPECT_TRUE(SetWindowPos(shown, HWND_TOPMOST, 120, 120, 0, 0, SWP_NOSIZE));
+        const unsigned long window = Managed("chooser");
+        EXPECT_FALSE(Above(window));
+        EXPECT_EQ(desktop_->TransientFor(window), mainWindow);
+        desktop_->Activate(other);
+        EXPECT_TRUE(StackedInOrder({mainWindow, window, other}));
+        checked = true;
+        PostMessage(shown, WM_CLOSE, 0, 0);
+    });
+    EXPECT_FALSE(chooser.Execute());
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(StackingOnDisplay, AWindowShownLaterIsOverTheOnesBeforeAMessageBoxOverABrowserWindowToo) {
+    testing_support::TempDir dir;
+    testing_support::WriteFileBytes(dir.File("page.html"), "<html><body>a page</body></html>");
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    main->SetBorderStyle(bsNone);
+    main->SetCaption("harbek main");
+    main->SetBounds(100, 100, 500, 400);
+    main->Show();
+    // As the map window: topmost when shown, a browser inside that starts its engine once shown.
+    TForm* map = MakeForm("map", bsSingle, Rect(200, 150, 536, 465));
+    map->OnShow = [map](TObject*) { map->SetTopmost(true); };
+    auto* browser = new TCppWebBrowser(map);
+    browser->SetParent(map);
+    browser->SetBounds(0, 0, 300, 250);
+    bool loaded = false;
+    browser->OnDocumentComplete = [&loaded](TObject*, const std::string&) { loaded = true; };
+    browser->Navigate(dir.File("page.html"));
+    map->Show();
+    ASSERT_TRUE(form_testing::WaitUntil([&] { return loaded; }, 30000));
+
+    const unsigned long mainWindow = Managed("harbek main");
+    const unsigned long mapWindow = Managed("map");
+    ASSERT_NE(mapWindow, 0u);
+    EXPECT_FALSE(Above(mapWindow));
+    EXPECT_EQ(desktop_->TransientFor(mapWindow), mainWindow);
+
+    bool checked = false;
+    form_testing::RunLater([&] {
+        const unsigned long box = Managed("map box");
+        EXPECT_NE(box, 0u);
+        EXPECT_TRUE(StackedInOrder({mainWindow, mapWindow, box}));
+        checked = true;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* shown = dynamic_cast<TMessageForm*>(Screen->Forms(i))) shown->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(Application->MessageBox("The page could not be loaded.", "map box", MB_OK), IDOK);
+    EXPECT_TRUE(checked);
+}
+
+} // namespace
