@@ -12,40 +12,23 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <vector>
-
-// QtCore's own, not in its public headers: the clean-ups the application object runs as it goes.
-Q_CORE_EXPORT void qt_call_post_routines();
 
 namespace {
 
-// The views alive, which go before the engine at the end of the process.
-std::vector<QPointer<QWebEngineView>>& LiveViews() {
-    static auto* views = new std::vector<QPointer<QWebEngineView>>;
-    return *views;
-}
-
 pid_t gEnginePid = 0;
 
-void DestroyView(QWebEngineView* view) {
-    // A view destroyed with the focus hands it on from its half-destroyed parts, which then get key
-    // events: it gives the focus up while it is whole.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus != nullptr && (focus == view || view->isAncestorOf(focus))) focus->clearFocus();
-    delete view;
-}
-
 // The program's application object lives to the end of the process, and it is the one that stops the
-// engine as it goes: left running while the process's statics go, the engine's threads corrupt the heap.
-// So the views go, then the engine (the application's clean-ups), before any static of the program.
-void EndEngine() {
-    // A forked child ending has neither the engine's threads nor a part in its views.
+// engine as it goes: left running while the process's statics and libraries are destroyed, the
+// engine's threads corrupt the heap, and the program aborts at its end now and then. Once the engine
+// has run, the process ends when the program returns from main, before those go; what it has written
+// is flushed first.
+void EndBesideTheEngine(int status, void*) {
+    // A forked child ending has no engine of its own.
     if (::getpid() != gEnginePid) return;
-    for (const QPointer<QWebEngineView>& view : LiveViews())
-        if (view) DestroyView(view);
-    LiveViews().clear();
-    qt_call_post_routines();
+    std::fflush(nullptr);
+    ::_exit(status);
 }
 
 // Before the engine starts, once per process.
@@ -54,7 +37,7 @@ void PrepareEngine() {
     if (prepared) return;
     prepared = true;
     gEnginePid = ::getpid();
-    std::atexit(&EndEngine);
+    ::on_exit(&EndBesideTheEngine, nullptr);
     // The engine refuses to run as root with its sandbox on (CI and containers run as root); any other
     // user keeps it.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
@@ -81,11 +64,14 @@ public:
         QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool ok) {
             if (OnLoadFinished) OnLoadFinished(ok);
         });
-        std::erase_if(LiveViews(), [](const QPointer<QWebEngineView>& view) { return view.isNull(); });
-        LiveViews().emplace_back(view_);
     }
     ~TQtWebEngineView() override {
-        if (view_) DestroyView(view_);
+        if (!view_) return;
+        // A view destroyed with the focus hands it on from its half-destroyed parts, which then get key
+        // events: it gives the focus up while it is whole.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != nullptr && (focus == view_ || view_->isAncestorOf(focus))) focus->clearFocus();
+        delete view_;
     }
 
     QWidget* Widget() override { return view_; }

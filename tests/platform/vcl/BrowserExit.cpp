@@ -1,8 +1,8 @@
 // A program that loads a page into a browser control, has the page run a function and returns from
-// main with the control and its engine still there, as the program leaves its map window. Once its
-// static objects are destroyed it says whether the engine still ran then: the engine's own input and
-// output thread was still there. Its threads left running corrupt the heap while the libraries' statics
-// go, which ended such a program with an abort now and then.
+// main with the control and its engine still there, as the program leaves its map window. Its static
+// objects say, as they go, whether the engine's threads still ran then: its own input and output thread
+// was still there. Left running while the statics and libraries go, those threads corrupt the heap,
+// which ended such a program with an abort now and then.
 #include "platform/vcl/FormTesting.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/WebBrowser.h"
@@ -30,7 +30,7 @@ void Say(const std::string& line) {
 } // namespace
 
 int main() {
-    // Registered before any static object is made, so it runs after they are destroyed.
+    // Registered before any static object is made: it runs as the last of them goes.
     std::atexit([] {
         bool running = false;
         for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
@@ -39,7 +39,7 @@ int main() {
             std::getline(comm, name);
             running = running || name == "Chrome_IOThread";
         }
-        Say(running ? "engine running at the end" : "engine stopped at the end");
+        Say(running ? "statics go beside the engine" : "statics go alone");
     });
     const std::filesystem::path page = std::filesystem::temp_directory_path() /
                                        ("harbek-browser-exit-" + std::to_string(::getpid()) + ".html");
