@@ -1,9 +1,10 @@
-// The polling waits of the client: they pump the GUI thread's messages and yield between turns, so
-// socket events, timers and repaints keep running while a caller waits. Every wait names the activity
+// The waits of the client: they pump the GUI thread's messages and sleep between turns until the next
+// message, socket or timer event, or the limit, so socket events, timers and repaints keep running
+// while a caller waits and an idle wait costs no processor time. Every wait names the activity
 // it serves and ends as soon as that activity no longer runs (a way out was taken, or another handler
 // ended it); its caller then stops quietly, since whoever ended the activity has told the user and
 // restored the windows. Every wait reads the one millisecond tick (GetTickCount), which tests replace
-// to run long limits at once.
+// to run long limits at once; under a replaced tick a turn sleeps no more than a millisecond.
 #pragma once
 
 #include "client/Activities.h"
@@ -24,10 +25,13 @@ inline constexpr DWORD kNoLimitMs = 0xFFFFFFFFu;
 // Milliseconds between two tick readings, either way round and across the counter's wrap.
 DWORD TickDistance(DWORD from, DWORD to);
 
-// Checks that `serves` still runs in the record, then `done`, then the limit; then pumps once, yields
-// and checks for the application's end; again until one of them ends the wait. While it pumps, the
-// record counts the wait (CActivities::Waited, RefusesPresses). A limit of 0 pumps once.
-TWaitEnd PumpUntil(TActivity serves, CActivities& record, const std::function<bool()>& done, DWORD limitMs);
+// Checks that `serves` still runs in the record, then `done`, then the limit; then handles the next
+// event (sleeping until one comes or the limit passes) and checks for the application's end; again
+// until one of them ends the wait. While it pumps, the record counts the wait (CActivities::Waited,
+// RefusesPresses). A limit of 0 pumps once. A `done` that another thread changes without a message
+// names how often it is checked anyway (`recheckMs`).
+TWaitEnd PumpUntil(TActivity serves, CActivities& record, const std::function<bool()>& done, DWORD limitMs,
+                   DWORD recheckMs = kNoLimitMs);
 
 // Pumps for the whole time (TimedOut) unless the activity or the application ends first.
 TWaitEnd PumpFor(TActivity serves, CActivities& record, DWORD ms);

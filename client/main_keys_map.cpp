@@ -18,6 +18,8 @@ namespace {
 
 // The user waits no longer than this for the check, even when the name look-up hangs.
 constexpr DWORD kCheckLimitMs = 4000;
+// The probe's thread ends without a message: its outcome is looked at this often.
+constexpr DWORD kCheckRecheckMs = 50;
 // The address text handed to the map window, which does not use it.
 constexpr char kMapAddress[] = "http://localhost:9865/";
 
@@ -35,7 +37,7 @@ TWaitEnd ProbeWhilePumping(CActivities& record, std::function<bool()> probe, boo
     auto outcome = std::make_shared<std::atomic<int>>(-1);
     std::thread([probe = std::move(probe), outcome] { outcome->store(probe() ? 1 : 0); }).detach();
     const TWaitEnd end = PumpUntil(
-        TActivity::LocalTask, record, [&] { return outcome->load() >= 0; }, kCheckLimitMs);
+        TActivity::LocalTask, record, [&] { return outcome->load() >= 0; }, kCheckLimitMs, kCheckRecheckMs);
     reached = outcome->load() == 1;
     return end;
 }

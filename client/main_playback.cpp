@@ -116,6 +116,8 @@ namespace {
 
 // Play waits no longer for the reader's first frames: a disk that gives nothing for so long does not answer.
 constexpr DWORD kRingsLimitMs = 10000;
+// The reader fills the rings without a message: they are looked at this often.
+constexpr DWORD kRingsRecheckMs = 5;
 
 // The handler ends after the clocks were stopped: nothing runs, so the transport must not claim to play.
 void Halted(TFrmMain& m) {
@@ -135,7 +137,7 @@ bool TFrmMain::WaitForRings() {
             VideoReader->WakeReader();
             return false;
         },
-        kRingsLimitMs);
+        kRingsLimitMs, kRingsRecheckMs);
     if (end == TWaitEnd::TimedOut) {
         // The reader gets nothing from the disk: the transport stops there and says why.
         StopPlaybackClocks();

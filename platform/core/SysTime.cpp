@@ -14,7 +14,8 @@ std::atomic<TickSource> gTickSource{nullptr};
 DWORD RealTickCount() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    const std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+    const std::uint64_t ms =
+        static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<DWORD>(ms);
 }
 
@@ -41,7 +42,9 @@ void CivilFromDays(long long z, long long& y, long long& m, long long& d) {
     y += m <= 2;
 }
 
-long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+long long FloorDiv(long long a, long long b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 constexpr double kUnixEpochAsDateTime = 25569.0; // 1970-01-01 in days since 1899-12-30
 
@@ -52,11 +55,16 @@ DWORD GetTickCount() {
     return source != nullptr ? source() : RealTickCount();
 }
 
-TickSource SetTickSource(TickSource source) { return gTickSource.exchange(source); }
+TickSource SetTickSource(TickSource source) {
+    return gTickSource.exchange(source);
+}
+
+bool TickSourceReplaced() {
+    return gTickSource.load() != nullptr;
+}
 
 BOOL QueryPerformanceCounter(std::int64_t* count) {
-    if (count == nullptr)
-        return FALSE;
+    if (count == nullptr) return FALSE;
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     *count = static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
@@ -64,18 +72,18 @@ BOOL QueryPerformanceCounter(std::int64_t* count) {
 }
 
 BOOL QueryPerformanceFrequency(std::int64_t* frequency) {
-    if (frequency == nullptr)
-        return FALSE;
+    if (frequency == nullptr) return FALSE;
     *frequency = 1000000000;
     return TRUE;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
     static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12)
-        return 0;
+    if (month < 1 || month > 12) return 0;
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
@@ -118,8 +126,8 @@ std::string AscTimeText(std::int64_t seconds) {
     static const char* const months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const SYSTEMTIME t = UnixToUtc(seconds);
-    return Format("%s %s %02d %02d:%02d:%02d %4d\n", days[t.wDayOfWeek], months[t.wMonth - 1], t.wDay, t.wHour,
-                  t.wMinute, t.wSecond, t.wYear);
+    return Format("%s %s %02d %02d:%02d:%02d %4d\n", days[t.wDayOfWeek], months[t.wMonth - 1], t.wDay,
+                  t.wHour, t.wMinute, t.wSecond, t.wYear);
 }
 
 SYSTEMTIME GetLocalTime() {
@@ -140,7 +148,9 @@ SYSTEMTIME GetLocalTime() {
     return t;
 }
 
-std::int64_t UnixNow() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t UnixNow() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 TDateTime EncodeDate(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
@@ -157,7 +167,8 @@ TDateTime EncodeTime(int hour, int minute, int second, int milliseconds) {
 
 void DecodeDate(TDateTime value, int& year, int& month, int& day) {
     long long y, m, d;
-    CivilFromDays(static_cast<long long>(std::floor(value)) - static_cast<long long>(kUnixEpochAsDateTime), y, m, d);
+    CivilFromDays(static_cast<long long>(std::floor(value)) - static_cast<long long>(kUnixEpochAsDateTime), y,
+                  m, d);
     year = static_cast<int>(y);
     month = static_cast<int>(m);
     day = static_cast<int>(d);
@@ -166,8 +177,7 @@ void DecodeDate(TDateTime value, int& year, int& month, int& day) {
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& milliseconds) {
     const double fraction = std::fabs(value - std::trunc(value));
     long long ms = std::llround(fraction * 86400000.0);
-    if (ms >= 86400000)
-        ms = 86399999;
+    if (ms >= 86400000) ms = 86399999;
     hour = static_cast<int>(ms / 3600000);
     minute = static_cast<int>(ms / 60000 % 60);
     second = static_cast<int>(ms / 1000 % 60);

@@ -16,6 +16,8 @@ DWORD GetTickCount();
 using TickSource = DWORD (*)();
 // Installs a replacement tick source (nullptr restores the real one); returns the previous one.
 TickSource SetTickSource(TickSource source);
+// A replacement is installed: the tick says nothing about how long a wait may sleep.
+bool TickSourceReplaced();
 
 BOOL QueryPerformanceCounter(std::int64_t* count);
 BOOL QueryPerformanceFrequency(std::int64_t* frequency);

@@ -4,6 +4,9 @@
 #include "platform/vcl/DcInternal.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cstring>
@@ -117,6 +120,29 @@ QPainter::CompositionMode Composition(DWORD rop) {
     }
 }
 
+// The toolkit's limits for pixel work on the calling thread: spans blended at once (one per row and
+// clip rectangle), pixels converted at once; and rows, below the spans of a plain rectangle.
+constexpr int kMaxBandSpans = 95;
+constexpr int kMaxBandPixels = 131071;
+constexpr int kMaxBandRows = 64;
+
+// The spans each row of `target` (the painter's coordinates) has under the clip the painter is given
+// from outside: a window's paint leaves out the controls over it, several rectangles a row. The
+// painter's own clip is a rectangle here, which adds none.
+std::vector<int> SpansPerRow(const QPainter& painter, const QRect& target) {
+    std::vector<int> spans(static_cast<std::size_t>(target.height()), 1);
+    const QPaintEngine* engine = painter.paintEngine();
+    const QTransform& toDevice = painter.deviceTransform();
+    if (engine == nullptr || engine->systemClip().isEmpty() || toDevice.type() > QTransform::TxTranslate)
+        return spans;
+    const QRect device = toDevice.mapRect(target);
+    std::fill(spans.begin(), spans.end(), 0);
+    for (const QRect& r : engine->systemClip().intersected(device))
+        for (int row = r.top(); row <= r.bottom(); ++row)
+            ++spans[static_cast<std::size_t>(row - device.top())];
+    return spans;
+}
+
 bool Stretch(HDC dst, int x, int y, int w, int h, const TSource& s, int sx, int sy, int sw, int sh,
              DWORD rop) {
     const bool scaled = std::abs(w) != std::abs(sw) || std::abs(h) != std::abs(sh);
@@ -209,13 +235,21 @@ bool PaintStretch(HDC dst, int x, int y, int w, int h, const QImage& src, int sx
 void DrawImageInBands(QPainter& painter, QPoint to, const QImage& image, const QRect& part) {
     const QRect rows = part.intersected(image.rect());
     if (rows.isEmpty()) return;
-    const int band = std::clamp(131071 / std::max(rows.width(), 1), 1, 64);
+    const QRect target(to + rows.topLeft() - part.topLeft(), rows.size());
+    const std::vector<int> spans = SpansPerRow(painter, target);
+    const int maxRows = std::clamp(kMaxBandPixels / rows.width(), 1, kMaxBandRows);
     const std::size_t pixelBytes = static_cast<std::size_t>(image.depth() / 8);
-    for (int y = rows.top(); y <= rows.bottom(); y += band) {
-        const int height = std::min(band, rows.bottom() + 1 - y);
+    for (int y = rows.top(); y <= rows.bottom();) {
+        // At least one row, then as many as stay below every limit.
+        int height = 1;
+        int bandSpans = spans[y - rows.top()];
+        while (y + height <= rows.bottom() && height < maxRows &&
+               bandSpans + spans[y + height - rows.top()] <= kMaxBandSpans)
+            bandSpans += spans[y + height++ - rows.top()];
         const QImage slice(image.constScanLine(y) + static_cast<std::size_t>(rows.left()) * pixelBytes,
                            rows.width(), height, image.bytesPerLine(), image.format());
         painter.drawImage(to + QPoint(rows.left() - part.left(), y - part.top()), slice);
+        y += height;
     }
 }
 

@@ -132,10 +132,10 @@ bool PaintStretch(HDC dst, int x, int y, int w, int h, const QImage& src, int sx
                   DWORD rop);
 
 // Draws `part` of `image` (32-bit pixels) unscaled with its top left at `to`. The toolkit splits the blending
-// or converting of more than 95 rows, and the premultiplying of more than 2 x 65536 pixels, over a pool of
-// threads it starts and wakes for that; this draws bands below both on this thread: the same pixels,
-// without the threads. These are the toolkit's limits of today; a test counts the pool's threads after
-// tall paints.
+// of more than 95 spans (a row for each rectangle of the clip it crosses), and the converting of more than
+// 2 x 65536 pixels, over a pool of threads it starts and wakes for that; this draws bands below both on
+// this thread: the same pixels, without the threads. These are the toolkit's limits of today; a test
+// counts the pool's threads after the main window's first paint in a process of its own.
 void DrawImageInBands(QPainter& painter, QPoint to, const QImage& image, const QRect& part);
 
 // Solid fills and single pixels, exact on memory contexts.

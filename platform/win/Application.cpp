@@ -36,11 +36,15 @@ void TCustomApplication::ProcessMessages() {
 }
 
 void TCustomApplication::HandleMessage() {
+    HandleMessage(INFINITE);
+}
+
+void TCustomApplication::HandleMessage(DWORD limitMs) {
     if (Terminated()) return;
     auto queue = msgloop::CurrentQueue();
     loopThread_.store(queue->ThreadId());
     queue->Evaluate();
-    if (!queue->HasPending()) queue->ProcessQtEvents(true, false);
+    if (!queue->HasPending()) queue->ProcessQtEvents(true, false, limitMs);
     ProcessMessages();
 }
 

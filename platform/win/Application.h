@@ -28,6 +28,9 @@ public:
     // Waits for the next event of the calling thread and handles it (and whatever else is pending).
     // Returns at once when the application is terminated.
     void HandleMessage();
+    // The same, but waits no longer than `limitMs` (0: handles what is pending without waiting;
+    // INFINITE: no limit).
+    void HandleMessage(DWORD limitMs);
     // HandleMessage until Terminated.
     void Run();
 

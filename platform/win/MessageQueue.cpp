@@ -7,10 +7,13 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -341,7 +344,16 @@ bool ThreadQueue::WakeDispatchAllowed() const {
     return retrievalLevel_ < 0 || QThread::currentThread()->loopLevel() != retrievalLevel_;
 }
 
-void ThreadQueue::ProcessQtEvents(bool wait, bool retrieving) {
+void ThreadQueue::ProcessQtEvents(bool wait, bool retrieving, DWORD limitMs) {
+    if (limitMs == 0) wait = false;
+    // Its expiry is an event of its own, which ends a blocking wait at the limit.
+    std::optional<QTimer> limit;
+    if (wait && limitMs != INFINITE) {
+        limit.emplace();
+        limit->setSingleShot(true);
+        limit->setTimerType(Qt::PreciseTimer);
+        limit->start(static_cast<int>(std::min<DWORD>(limitMs, 0x7FFFFFFF)));
+    }
     const int saved = retrievalLevel_;
     retrievalLevel_ = retrieving ? QThread::currentThread()->loopLevel() : -1;
     struct Restore {

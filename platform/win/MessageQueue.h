@@ -88,8 +88,9 @@ public:
     void Evaluate();
     // Dispatches the posted messages present now (not those posted meanwhile).
     void DispatchPending();
-    // Qt's events. While `retrieving`, posted messages are left in the queue for the caller.
-    void ProcessQtEvents(bool wait, bool retrieving);
+    // Qt's events. While `retrieving`, posted messages are left in the queue for the caller. A wait
+    // ends at the next event or after `limitMs`, whichever comes first.
+    void ProcessQtEvents(bool wait, bool retrieving, DWORD limitMs = INFINITE);
     void IdleWait(DWORD milliseconds);
     // Called when the thread ends.
     void Shutdown();

@@ -2,11 +2,18 @@
 #include "client/Heartbeat.h"
 #include "client/LinkWait.h"
 
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormTesting.h"
 #include "platform/vcl/Forms.h"
+#include "platform/win/Messages.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -90,6 +97,79 @@ TEST(PumpUntil, EndsWhenItsActivityEndsAndRefusesPressesMeanwhile) {
     EXPECT_FALSE(record.RefusesPresses()) << "the refusal ends with the wait";
     EXPECT_FALSE(record.Waited(TActivity::SearchDownload));
     EXPECT_TRUE(record.Running(TActivity::LocalPlayback));
+}
+
+// Between its turns a wait sleeps on the queue: it wakes for what comes, not every millisecond, and a
+// replaced tick never makes it sleep for real.
+TEST(PumpUntil, SleepsUntilSomethingComesOrItsLimit) {
+    (void)Application->Handle();
+    CActivities record;
+    record.Begin(TActivity::Link);
+    std::atomic<bool> flag{false};
+    HWND window = AllocateHWnd([&](TMessage& m) { flag = flag || m.Msg == WM_USER; });
+    TTimer timer(nullptr);
+    timer.SetEnabled(false);
+    timer.SetInterval(50);
+    timer.OnTimer = TNotifyEvent([&](TObject*) { flag = true; });
+    std::optional<FakeTick> tick;
+    const auto later = [](std::function<void()> act) {
+        return std::thread([act = std::move(act)] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            act();
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<std::thread()> start;
+        bool fakeTick;
+        DWORD limitMs, recheckMs;
+        TWaitEnd end;
+        int maxTurns;     // a wait that polled would check about once a millisecond
+        bool beforeLimit; // else it lasted its whole limit in real time
+    } rows[] = {
+        {"nothing comes", [] { return std::thread(); }, false, 300, kNoLimitMs, TWaitEnd::TimedOut, 10,
+         false},
+        {"a message from another thread", [&] { return later([&] { PostMessage(window, WM_USER, 0, 0); }); },
+         false, 20000, kNoLimitMs, TWaitEnd::Done, 10, true},
+        {"a timer",
+         [&] {
+             timer.SetEnabled(true);
+             return std::thread();
+         },
+         false, 20000, kNoLimitMs, TWaitEnd::Done, 10, true},
+        {"another thread's flag, looked at every 20 ms", [&] { return later([&] { flag = true; }); }, false,
+         20000, 20, TWaitEnd::Done, 10, true},
+        {"a replaced tick moved past the limit", [&] { return later([&] { tick->Advance(30000); }); }, true,
+         20000, kNoLimitMs, TWaitEnd::TimedOut, 1000000, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        flag = false;
+        if (row.fakeTick) tick.emplace(1000, 0);
+        int turns = 0;
+        const auto start = std::chrono::steady_clock::now();
+        std::thread helper = row.start();
+        const TWaitEnd end = PumpUntil(
+            TActivity::Link, record,
+            [&] {
+                ++turns;
+                return flag.load();
+            },
+            row.limitMs, row.recheckMs);
+        const auto realMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count();
+        if (helper.joinable()) helper.join();
+        timer.SetEnabled(false);
+        tick.reset();
+        EXPECT_EQ(end, row.end);
+        EXPECT_LE(turns, row.maxTurns);
+        if (row.beforeLimit)
+            EXPECT_LT(realMs, row.limitMs / 2);
+        else
+            EXPECT_GE(realMs, row.limitMs);
+    }
+    DeallocateHWnd(window);
 }
 
 TEST(PumpUntil, StopsWhenTheApplicationEnds) {

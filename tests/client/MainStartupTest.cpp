@@ -11,8 +11,10 @@
 #include "platform/core/FileUtils.h"
 #include "platform/vcl/FontMap.h"
 #include "platform/vcl/FormReader.h"
+#include "tests/support/Display.h"
 
 #include <filesystem>
+#include <sstream>
 
 namespace client_tests {
 namespace {
@@ -177,6 +179,38 @@ TEST_F(MainStartup, CliSocketErrorShowsTheSocketsOwnError) {
     EXPECT_EQ(FrmMain->CliSocket->LastError(), 10022);
     EXPECT_NE(answer.Asked()[0].Text.find("10022"), std::string::npos) << answer.Asked()[0].Text;
     EXPECT_NE(answer.Asked()[0].Text.find("Invalid argument"), std::string::npos) << answer.Asked()[0].Text;
+}
+
+// The main window's first paint, in a process of its own as the program starts, starts no thread of the
+// toolkit's pool: its background lies under many controls, offscreen and on an X server.
+TEST(FirstPaint, StartsNoThreadOfTheToolkit) {
+    testing_support::XvfbServer xvfb;
+    std::string why;
+    ASSERT_TRUE(xvfb.Start(1280, 1024, why)) << why;
+    const struct {
+        const char* name;
+        testing_support::EnvList display;
+    } rows[] = {
+        {"offscreen", {"QT_QPA_PLATFORM=offscreen"}},
+        {"X server", {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + xvfb.Display()}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        testing_support::TempDir home;
+        testing_support::EnvList env{"HARBEK_HOME=" + home.Str(),
+                                     "HARBEK_REGISTRY=" + home.File("registry.ini"), "HARBEK_LANGID=1033"};
+        env.insert(env.end(), row.display.begin(), row.display.end());
+        std::string output;
+        const int status = testing_support::RunProgram(
+            {std::string(std::getenv("HARBEK_BINARY")) + "/tests/client/client_first_paint_threads"}, env,
+            &output, std::chrono::seconds(30));
+        EXPECT_EQ(status, 0) << output;
+        std::vector<std::string> said;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("pool threads: ") || line.starts_with("box: ")) said.push_back(line);
+        EXPECT_EQ(said, std::vector<std::string>{"pool threads: 0"}) << output;
+    }
 }
 
 } // namespace

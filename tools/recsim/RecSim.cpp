@@ -361,7 +361,7 @@ void RecSim::Run() {
         if (avListen_ >= 0) fds[n++] = {acceptHeld_[1] ? -1 : avListen_, POLLIN, 0};
         const int cmdIndex = cmd >= 0 && !ignore ? n : -1;
         // Not reading, the connection is still polled for its end (a reset comes with no POLLIN asked).
-        const short readEvent = faults.stopReading ? 0 : POLLIN;
+        const short readEvent = faults.stopReading ? 0 : POLLIN | POLLRDHUP;
         if (cmdIndex >= 0)
             fds[n++] = {cmd, static_cast<short>(readEvent | (flushed.blocked ? POLLOUT : 0)), 0};
         int timeout = 10;
@@ -387,7 +387,10 @@ void RecSim::Run() {
                 if (stopOn != 0 && log_.Commands(stopOn).size() > before) SetStopReading(true);
             }
         }
-        if (fds[0].revents & POLLIN) AcceptCommand();
+        // A client that closes and at once connects again: what it sent last is read, then its end, and
+        // only then the new connection is taken, which the old one would have refused.
+        const bool ending = cmdIndex >= 0 && (fds[cmdIndex].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+        if ((fds[0].revents & POLLIN) && !ending) AcceptCommand();
         if (avListen_ >= 0 && (fds[1].revents & POLLIN)) AcceptAv();
         if (commandFd_ >= 0) handler_->Tick();
         if (options_.unsolicitedEverySec > 0 && Clock::now() >= nextUnsolicited) {

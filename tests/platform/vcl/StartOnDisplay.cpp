@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,10 +127,14 @@ TEST_F(StartOnDisplay, ATallPictureReachesTheScreenWholeWithoutTheToolkitsThread
         TControl* stripes = make();
         stripes->SetBounds(0, 0, W, H);
         stripes->SetParent(form);
-        // Controls over it, as over the main window's background, leave it a clip of many rows.
-        auto* over = new TPanel(form);
-        over->SetBounds(400, 300, 40, 40);
-        over->SetParent(form);
+        // Controls over it, as over the main window's background, leave it a clip of many rows, several
+        // rectangles on some.
+        std::vector<std::unique_ptr<TPanel>> over;
+        for (int left : {100, 300, 500, 700}) {
+            over.push_back(std::make_unique<TPanel>(form));
+            over.back()->SetBounds(left, 300, 40, 40);
+            over.back()->SetParent(form);
+        }
         const int pool = PoolThreads();
         const form_testing::TSnapshot screen = form_testing::TakeScreenPicture(form);
         EXPECT_EQ(PoolThreads(), pool) << stripes->ClassName();
@@ -147,7 +153,7 @@ TEST_F(StartOnDisplay, ATallPictureReachesTheScreenWholeWithoutTheToolkitsThread
                       {W + 10, 100, ColorToRGB(clBtnFace)}};
         for (const auto& p : points)
             EXPECT_EQ(screen.At(p.x, p.y), p.colour) << stripes->ClassName() << " " << p.x << "," << p.y;
-        delete over;
+        over.clear();
         delete stripes;
     }
 }
