@@ -75,6 +75,17 @@ void RemoteTransportByItsButtons(Session& s) {
     c.ExpectCommand(
         123, [&] { click("BtnNext"); }, "NEXT");
     still("NEXT");
+    // NEXT while paused fetches one picture: the recorder plays for it and pauses again.
+    for (int k = 1; k <= 2; ++k) {
+        const Shot before = s.Take("before-step");
+        const int pauses = c.Commands(123);
+        c.ExpectCommand(
+            124, [&] { click("BtnNext"); }, "NEXT while paused");
+        if (!c.WaitCommand(123, pauses + 1, 5000)) Fail("NEXT while paused left the recorder playing");
+        still("NEXT while paused");
+        if (s.Take("stepped").Changed(before, c.Screens()) < 0.002)
+            Fail("NEXT while paused, press " + std::to_string(k) + ", showed no new picture");
+    }
     c.ExpectCommand(
         124, [&] { click("BtnPlay"); }, "PLAY after NEXT");
     c.ExpectCommand(
