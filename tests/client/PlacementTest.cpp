@@ -27,6 +27,8 @@ TEST(Placement, CentredOnTheAreaAndKeptInsideTheWorkArea) {
         {"box as large as the work area", 0, 0, 912, 722, 800, 600, small, Point(0, 0)},
         {"work area not at the origin", 1400, 50, 912, 722, 300, 120, Rect(1280, 0, 2560, 1000),
          Point(1706, 351)},
+        {"taller than the work area", 0, 0, 1280, 720, 300, 760, Rect(0, 30, 1280, 720), Point(490, 30)},
+        {"wider and taller than the work area", 0, 0, 800, 600, 900, 700, small, Point(0, 0)},
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.what);
