@@ -127,7 +127,7 @@ void BM_SilentWaitAgainstIdle(benchmark::State& state) {
     state.counters["ratio"] = idlePct > 0 ? waitPct / idlePct : waitPct / 0.01;
     state.counters["wait_turns"] = static_cast<double>(turns) / wait.wall;
 }
-BENCHMARK(BM_SilentWaitAgainstIdle)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_SilentWaitAgainstIdle)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
