@@ -33,6 +33,19 @@ Download Fetch(TestConnection& cmd, DWORD kind, DWORD disk = 0, int timeoutMs = 
     return d;
 }
 
+// A store of `days` days of one two-second recording at noon, served by a quick recorder.
+recsim::RecSimOptions SmallStore(const testing_support::TempDir& store, int days) {
+    recgen::StoreOptions s;
+    s.days = days;
+    s.hours = {12};
+    s.secondsPerRecording = 2;
+    s.stream.framesPerSecond = 1;
+    recgen::GenerateStore(store.Path().string(), s, recgen::RecorderIdentity{});
+    recsim::RecSimOptions o = QuickOptions();
+    o.store = store.Path().string();
+    return o;
+}
+
 TEST(RecSimFiles, ServesEveryKind) {
     SimHarness sim;
     TestConnection cmd(sim->CommandPort());
@@ -75,14 +88,7 @@ TEST(RecSimFiles, ServesEveryKind) {
 
 TEST(RecSimFiles, ServesTheStoreDatabases) {
     testing_support::TempDir store;
-    recgen::StoreOptions s;
-    s.days = 2;
-    s.hours = {12};
-    s.secondsPerRecording = 2;
-    s.stream.framesPerSecond = 1;
-    recgen::GenerateStore(store.Path().string(), s, recgen::RecorderIdentity{});
-    recsim::RecSimOptions o = QuickOptions();
-    o.store = store.Path().string();
+    recsim::RecSimOptions o = SmallStore(store, 2);
     SimHarness sim(o);
     TestConnection cmd(sim->CommandPort());
     struct Case {
@@ -107,14 +113,7 @@ TEST(RecSimFiles, ServesTheStoreDatabases) {
 // Every file the client asks for can be announced longer than it is sent.
 TEST(RecSimFiles, EveryKindIsAnnouncedLongerThanSent) {
     testing_support::TempDir store;
-    recgen::StoreOptions s;
-    s.days = 1;
-    s.hours = {12};
-    s.secondsPerRecording = 2;
-    s.stream.framesPerSecond = 1;
-    recgen::GenerateStore(store.Path().string(), s, recgen::RecorderIdentity{});
-    recsim::RecSimOptions o = QuickOptions();
-    o.store = store.Path().string();
+    recsim::RecSimOptions o = SmallStore(store, 1);
     o.faults.announceExtra = 77;
     SimHarness sim(o);
     TestConnection cmd(sim->CommandPort());
