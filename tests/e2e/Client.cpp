@@ -199,6 +199,13 @@ Window Client::OpenCalendar() {
     return s.WaitWindow("CALENDAR", 30000);
 }
 
+void Client::SpanTheCell(Box cell, const FormLayout& form) {
+    const int x = cell.x + cell.w / 2, y = cell.y + cell.h / 2;
+    s.Click(x, y);
+    PopupAt(x, y, form, {"SetStartTime"});
+    PopupAt(x, y, form, {"SetEndTime"});
+}
+
 Window Client::OpenHourTable(Box& hourCell) {
     const Window calendar = OpenCalendar();
     const FormLayout cal("Calendar.dfm");

@@ -70,6 +70,9 @@ public:
     // The same, then that hour; the minute table shows. Its window and the first recorded minute cell
     // are returned.
     Window OpenMinuteTable(Box& minuteCell);
+    // The cell of the hour or minute table (`form`) selected and made the backup span, start and end,
+    // through its right-button menu.
+    void SpanTheCell(Box cell, const FormLayout& form);
 
     // A text of the language table the client shows, by its number.
     std::string Text(int id) const;

@@ -67,11 +67,7 @@ fs::path BackUpAMinuteSpan(Session& s, Client& c, const std::string& destination
     Box cell;
     const Window minutes = c.OpenMinuteTable(cell);
     const FormLayout minuteForm("MinTable.dfm");
-    const int x = cell.x + cell.w / 2, y = cell.y + cell.h / 2;
-    // The span's menu is the selected minute's.
-    s.Click(x, y);
-    c.PopupAt(x, y, minuteForm, {"SetStartTime"});
-    c.PopupAt(x, y, minuteForm, {"SetEndTime"});
+    c.SpanTheCell(cell, minuteForm);
     const Box span = minuteForm.Bounds("lbStartTime");
     if (s.Take("span").Count(Box{minutes.box.x + span.x, minutes.box.y + span.y, span.w, span.h},
                              Tint{Tint::Dark}) == 0)

@@ -168,11 +168,7 @@ const ManagerClose kCloses[] = {
          Box cell;
          const Window hours = c.OpenHourTable(cell);
          const FormLayout hourForm("HourTable.dfm");
-         const int x = cell.x + cell.w / 2, y = cell.y + cell.h / 2;
-         // The span is the selected hour.
-         s.Click(x, y);
-         c.PopupAt(x, y, hourForm, {"SetStartTime"});
-         c.PopupAt(x, y, hourForm, {"SetEndTime"});
+         c.SpanTheCell(cell, hourForm);
          s.ClickControl(hours, hourForm, "btnBackup");
          const Window backup = s.WaitWindow("BACKUP", 20000);
          // The recorder's answer to the size request enables the window.

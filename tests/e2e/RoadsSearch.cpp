@@ -106,11 +106,7 @@ void BackupSpanFromTheHourMenu(Session& s) {
     Box cell;
     const Window hours = c.OpenHourTable(cell);
     const FormLayout hourForm("HourTable.dfm");
-    const int x = cell.x + cell.w / 2, y = cell.y + cell.h / 2;
-    // The menu is the selected hour's: the hour, then its start and its end.
-    s.Click(x, y);
-    c.PopupAt(x, y, hourForm, {"SetStartTime"});
-    c.PopupAt(x, y, hourForm, {"SetEndTime"});
+    c.SpanTheCell(cell, hourForm);
     const Shot span = s.Take("span");
     for (const char* label : {"lbStartTime", "lbEndTime"}) {
         const Box b = hourForm.Bounds(label);
