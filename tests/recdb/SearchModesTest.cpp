@@ -191,7 +191,9 @@ TEST_F(SearchModes, SearchTabEndings) {
         EXPECT_TRUE(DebugHas(c.debugLine));
         EXPECT_EQ(Boxes(), c.boxCaption != 0 ? std::vector<TSeenBox>{Box(c.boxCaption, c.boxText)}
                                              : std::vector<TSeenBox>{});
-        if (c.expectedMode == kModeLocal) EXPECT_EQ(FrmMain->ImgFrame2->CurrentFrame(), 0);
+        if (c.expectedMode == kModeLocal) {
+            EXPECT_EQ(FrmMain->ImgFrame2->CurrentFrame(), 0);
+        }
         EXPECT_TRUE(Idle());
         FrmMain->AVDataCliSocket->Close();
         FrmMain->CliSocket->Close();
@@ -219,7 +221,9 @@ TEST_F(SearchModes, LiveTabFileRequestResults) {
         FrmMain->btnLive_mClick(FrmMain->btnLive_m);
         tick.reset();
         EXPECT_EQ(FrmMain->CurrentMode, c.mode);
-        if (c.debugLine != nullptr) EXPECT_TRUE(DebugHas(c.debugLine));
+        if (c.debugLine != nullptr) {
+            EXPECT_TRUE(DebugHas(c.debugLine));
+        }
         EXPECT_TRUE(Idle());
         FrmMain->AVDataCliSocket->Close();
         FrmMain->CliSocket->Close();
