@@ -255,7 +255,9 @@ TEST(TransformDraw, WildQuadrilateralsStayInsideTheClip) {
         Transform(&dst, &src, &p, r.get());
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 16; ++x)
-                if (!PtInRect(clip, TPoint{x, y})) ASSERT_EQ(dst.GetPixel(x, y), Marker) << round;
+                if (!PtInRect(clip, TPoint{x, y})) {
+                    ASSERT_EQ(dst.GetPixel(x, y), Marker) << round;
+                }
     }
 }
 

@@ -129,7 +129,9 @@ TEST(SetupIni, NumbersReadWithPointOrCommaAndAreWrittenWithAPoint) {
         SCOPED_TRACE(c.text);
         double value = -1;
         EXPECT_EQ(ParseCoordinate(c.text, value), c.ok);
-        if (c.ok) EXPECT_DOUBLE_EQ(value, c.value);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(value, c.value);
+        }
     }
     // A user locale with a decimal comma does not reach the file.
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);

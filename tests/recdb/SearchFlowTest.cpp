@@ -686,7 +686,9 @@ TEST_P(RecorderGeneration, DecidesTheBackupSpansAndTheRemoteTransport) {
     // The remote transport: Play, Pause, Stop, Next and Back 5; an older recorder keeps the local one,
     // which cannot act on a remote playback (its keys do).
     EXPECT_EQ(Transport(), answer.spans ? "----E0E0E0-E0-E0 " : "d3d3d3d3d3d3d3d3d3d3- ");
-    if (answer.spans) EXPECT_EQ(FrmMain->BtnPlay->Left(), 116);
+    if (answer.spans) {
+        EXPECT_EQ(FrmMain->BtnPlay->Left(), 116);
+    }
 
     FrmMain->BtnDisserClick(FrmMain->BtnDisser);
     EXPECT_EQ(Transport(), "d3d3d3d3d3d3d3d3d3d3- ");

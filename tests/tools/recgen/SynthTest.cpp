@@ -108,7 +108,9 @@ TEST(SynthSideData, PatternsOfTheVehicle) {
             std::vector<int> kinds;
             while (side.Next(b)) {
                 kinds.push_back(b.kind);
-                if (b.kind == X) EXPECT_EQ(b.Text(), "CAMERA " + std::to_string(channel));
+                if (b.kind == X) {
+                    EXPECT_EQ(b.Text(), "CAMERA " + std::to_string(channel));
+                }
             }
             EXPECT_EQ(kinds, c.kinds[channel - 1]) << channel;
             if (channel == 1) first = bytes;

@@ -292,7 +292,9 @@ TEST(RecSimFaults, StopsReadingUntilTold) {
         const std::size_t taken = cmd.SendUntilStalled(image, 500);
         EXPECT_LT(taken, image.size()) << "the recorder went on reading";
         // At most one read of the recorder's came with the announcement.
-        if (!closes) EXPECT_LT(taken, LargestSendBuffer() + 2 * kReceiveBuffer + 4096);
+        if (!closes) {
+            EXPECT_LT(taken, LargestSendBuffer() + 2 * kReceiveBuffer + 4096);
+        }
         EXPECT_EQ(sim->Log().Commands(NETCMD_FILE).size(), closes ? 0u : 1u);
 
         // A held reply, an unasked status and event 4 still go out.
