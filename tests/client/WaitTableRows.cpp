@@ -308,7 +308,6 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::UpgradeStatus, TEvent::PowerButton,      kNone, {},        {}, false},
     {TWaitRow::UpgradeStatus, TEvent::EveryPress, kImageQuestion, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true},
 
-    // The conflicting press is the live start button.
     {TWaitRow::Heartbeat, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::Heartbeat, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::Heartbeat, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
@@ -316,9 +315,9 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::Heartbeat, TEvent::PowerButton,      kNone,        {},        {}, false},
     {TWaitRow::Heartbeat, TEvent::EveryPress, kNone,        kMainOnly, {}, true, {}, kModeLive},
 
-    // On the local look the recorder's end of remote work and its busy status leave the log-in alone; the
-    // conflicting press is CONNECT. Before its 101 is answered there is no A/V connection to lose, and no
-    // heartbeat armed: the link's end is told by no box.
+    // On the local look the recorder's end of remote work and its busy status leave the log-in alone. Before
+    // its 101 is answered there is no A/V connection to lose, and no heartbeat armed: the link's end is told
+    // by no box.
     {TWaitRow::LogInSysinfo, TEvent::CommandLinkLost,  kNone,     kMainOnly, {}, false},
     {TWaitRow::LogInSysinfo, TEvent::RemoteWorkEnded,  kNone,     kMainOnly, {}, true},
     {TWaitRow::LogInSysinfo, TEvent::RecorderBusy,     kNone,     kMainOnly, {}, true},

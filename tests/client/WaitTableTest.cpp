@@ -344,7 +344,7 @@ protected:
         if (const auto av = HeldAccept(row)) sim.HoldAccepts(*av, true);
     }
 
-    // The press that starts the row's wait; pressed again, the conflicting press.
+    // The press that starts the row's wait.
     void Press(TWaitRow row) {
         switch (row) {
         case TWaitRow::DatabaseDownload:
