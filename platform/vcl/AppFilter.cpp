@@ -114,6 +114,10 @@ bool IsRelease(QEvent::Type type) {
 
 // The stated exceptions (WaitInput.h).
 bool PassesWait(QWidget* widget, QEvent::Type type) {
+    // A window of the toolkit's own (a print dialog opened on a form) runs a loop of its own; a popup
+    // (a combo box's list) belongs to its control.
+    const QWidget* window = widget->window();
+    if (dynamic_cast<const TPeerWidget*>(window) == nullptr && window->windowType() != Qt::Popup) return true;
     TForm* form = FormOfWidget(widget);
     if (form == nullptr || form->Modal()) return true;
     if (type == QEvent::Close) return form == MainFormOrNull();

@@ -4,7 +4,10 @@
 
 #include "platform/vcl/FormTesting.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/PrintDialog.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/WinUser.h"
+#include "platform/win/Messages.h"
 #include "tests/platform/vcl/HandOnDisplay.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +107,27 @@ TEST_F(WaitInputOnDisplay, PressesAreRefusedButTheStatedExceptions) {
                  ClickAt(ok, 60, 15);
              });
              EXPECT_EQ(box.ShowModal(), mrOk);
+         },
+         none, 0, 0, 0},
+        {"the toolkit's own dialog, opened on the form meanwhile, takes its keys", none,
+         [](WaitInputOnDisplay& t) {
+             TPrintDialog dialog(nullptr);
+             bool keyTaken = false;
+             form_testing::RunLater([&t, &keyTaken] {
+                 ASSERT_TRUE(form_testing::WaitUntil(
+                     [&t] { return GetForegroundWindow() != t.form_->Handle(); }, 5000));
+                 const HWND shown = GetForegroundWindow();
+                 Pump(300);
+                 Key("Escape");
+                 Pump(200);
+                 // Refused, the key left the dialog on the screen: closed then as the program would.
+                 std::string found;
+                 keyTaken = testing_support::RunProgram(
+                                {"xdotool", "search", "--onlyvisible", "--name", "^Print$"}, {}, &found) != 0;
+                 if (!keyTaken) PostMessage(shown, WM_CLOSE, 0, 0);
+             });
+             EXPECT_FALSE(dialog.Execute());
+             EXPECT_TRUE(keyTaken);
          },
          none, 0, 0, 0},
     };
