@@ -70,9 +70,3 @@ void CActivities::End(TActivity activity) {
         AvFrameQueue.Clear();
     }
 }
-
-bool CActivities::RefusesPresses() const {
-    for (int count : waits_)
-        if (count > 0) return true;
-    return false;
-}

@@ -56,11 +56,9 @@ public:
     void End(TActivity activity);
 
     // ---- Waits that pump messages ----
-    // A wait serving the activity pumps now.
+    // A wait serving the activity pumps now. The user's presses meanwhile are refused where input comes
+    // in (platform/vcl/WaitInput.h).
     bool Waited(TActivity activity) const { return waits_[Index(activity)] > 0; }
-    // While any wait pumps, the presses that would start, end or change work are refused: they would
-    // run nested inside the wait. Only the power button goes on; it ends the wait through the way out.
-    bool RefusesPresses() const;
     // Counts one wait while it lives (PumpUntil holds one).
     class TWaiting {
     public:

@@ -1,6 +1,7 @@
 #include "client/LinkWait.h"
 
 #include "platform/core/SysTime.h"
+#include "platform/vcl/WaitInput.h"
 #include "platform/win/Application.h"
 
 #include <algorithm>
@@ -29,6 +30,8 @@ TWaitEnd PumpUntil(TActivity serves, CActivities& record, const std::function<bo
     const DWORD start = GetTickCount();
     TCustomApplication& app = CurrentApplication();
     const CActivities::TWaiting waiting(record, serves);
+    // The user's presses meanwhile would run their handlers nested inside this one's.
+    const TWaitInput held;
     for (bool pumped = false;; pumped = true) {
         if (!record.Running(serves)) return TWaitEnd::Ended;
         if (done && done()) return TWaitEnd::Done;

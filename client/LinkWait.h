@@ -27,9 +27,9 @@ DWORD TickDistance(DWORD from, DWORD to);
 
 // Checks that `serves` still runs in the record, then `done`, then the limit; then handles the next
 // event (sleeping until one comes or the limit passes) and checks for the application's end; again
-// until one of them ends the wait. While it pumps, the record counts the wait (CActivities::Waited,
-// RefusesPresses). A limit of 0 pumps once. A `done` that another thread changes without a message
-// names how often it is checked anyway (`recheckMs`).
+// until one of them ends the wait. While it pumps, the record counts the wait (CActivities::Waited) and
+// the user's presses are refused (TWaitInput). A limit of 0 pumps once. A `done` that another thread changes
+// without a message names how often it is checked anyway (`recheckMs`).
 TWaitEnd PumpUntil(TActivity serves, CActivities& record, const std::function<bool()>& done, DWORD limitMs,
                    DWORD recheckMs = kNoLimitMs);
 

@@ -850,9 +850,8 @@ private:
     bool LinkOpen() const;
     // What a local session left running, ended once a new connection is up.
     void EndLocalWork();
+    // The transport takes no click while the played stream is copied: says so.
     bool RefusedWhileStreamCopy();
-    // The transport takes no click while the played stream is copied or the reader fills its rings.
-    bool TransportRefused();
     void StopPlaybackClocks();
     // The recorded sound's output on (forward at normal speed) or off.
     void PlaybackSound(bool on);

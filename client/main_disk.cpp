@@ -51,7 +51,6 @@ std::vector<std::string> FailureTexts(const TFrmMain& main, const std::vector<TD
 } // namespace
 
 void TFrmMain::BtnDetectUsbClick(TObject*) {
-    if (Activities.RefusesPresses()) return;
     Trace("BtnDetectUsbClick", "Entering");
     Sleep(100);
     std::string root;
@@ -127,7 +126,6 @@ bool TFrmMain::WalkToAdjacentFolder(bool forward) {
 }
 
 void TFrmMain::BtnSearchClick(TObject*) {
-    if (Activities.RefusesPresses()) return;
     if (RefusedWhileStreamCopy()) return;
     BtnRecStart->Hide();
     BtnRecStop->Hide();

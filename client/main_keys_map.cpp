@@ -63,8 +63,6 @@ int ZoneScriptSetting(const char* zone) {
 } // namespace
 
 void TFrmMain::BtnOpenMapClick(TObject*) {
-    // The check pumps messages: a second press meanwhile is not another check.
-    if (Activities.RefusesPresses()) return;
     // The browser engine comes in a package of its own: without it there is no map to open.
     if (!TCppWebBrowser::EngineAvailable()) {
         ShowMessageBox(LoadLangString(61300), LoadLangString(50297), 0);

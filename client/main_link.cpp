@@ -99,7 +99,6 @@ void TFrmMain::EndUnreadableLink() {
 // ---- Connect and log in ----
 
 void TFrmMain::BtnConnectClick(TObject*) {
-    if (Activities.RefusesPresses()) return;
     if (StreamCopying != 0) {
         ShowMessageBox(LoadLangString(50393), LoadLangString(50991), 0);
         return;
@@ -131,7 +130,6 @@ void TFrmMain::ResetConnectionState() {
 }
 
 void TFrmMain::ConnectToQel(const std::string& address, const std::string& port) {
-    if (Activities.RefusesPresses()) return;
     if (!ValidPortText(port)) {
         ShowMessageBox(LoadLangString(59877), LoadLangString(59824), 0);
         return;
@@ -368,7 +366,6 @@ void TFrmMain::DisplayConnectionStatus(const std::string& text) {
 }
 
 void TFrmMain::BtnDisconnectClick(TObject*) {
-    if (Activities.RefusesPresses()) return;
     DisconnectRequested = 1;
     SetEnabled(false);
     ShowWait();

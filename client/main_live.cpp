@@ -54,7 +54,6 @@ void TFrmMain::ExpectFirstPicture() {
 }
 
 void TFrmMain::BtnLiveClick(TObject*) {
-    if (Activities.RefusesPresses()) return;
     if (CliSocket->State() != wsConnected) {
         ShowMessageBox(LoadLangString(59869), LoadLangString(59857), 0);
         CurrentMode = kModeLocal;
@@ -110,7 +109,6 @@ void TFrmMain::BlankLiveView() {
 }
 
 void TFrmMain::BtnDisliveClick(TObject*) {
-    if (Activities.RefusesPresses()) return;
     ShowWait();
     SetEnabled(false);
     Activities.End(TActivity::LiveView);

@@ -22,12 +22,6 @@ bool TFrmMain::RefusedWhileStreamCopy() {
     return true;
 }
 
-bool TFrmMain::TransportRefused() {
-    // A click that comes while a wait pumps (the reader filling its rings among them) would start a
-    // second frame clock beside the one the waiting handler starts.
-    return Activities.RefusesPresses() || RefusedWhileStreamCopy();
-}
-
 void TFrmMain::StopPlaybackClocks() {
     MMTimerReverse->SetEnabled(false);
     MMTimerPlayback->SetEnabled(false);
@@ -178,7 +172,7 @@ bool TFrmMain::FindNextFileInDb(bool next) {
 }
 
 void TFrmMain::BtnPlayClick(TObject*) {
-    if (TransportRefused()) return;
+    if (RefusedWhileStreamCopy()) return;
     PlayTransport();
 }
 
@@ -207,7 +201,7 @@ void TFrmMain::PlayTransport() {
 }
 
 void TFrmMain::BtnReverseClick(TObject*) {
-    if (TransportRefused()) return;
+    if (RefusedWhileStreamCopy()) return;
     if (PlayState == kPlayReverse || (LastTransportKey == kKeyReverse && PlaySpeed == 1) ||
         !PlaybackFileOpen())
         return;
@@ -229,7 +223,7 @@ void TFrmMain::BtnReverseClick(TObject*) {
 }
 
 void TFrmMain::BtnPauseClick(TObject*) {
-    if (TransportRefused()) return;
+    if (RefusedWhileStreamCopy()) return;
     PauseTransport();
 }
 
@@ -251,7 +245,7 @@ void TFrmMain::PauseTransport() {
 }
 
 void TFrmMain::BtnStopClick(TObject*) {
-    if (TransportRefused()) return;
+    if (RefusedWhileStreamCopy()) return;
     if (RemoteSearchActive()) {
         RemoteStopSearch();
         return;
@@ -298,7 +292,7 @@ void TFrmMain::RestartPlayback() {
 }
 
 void TFrmMain::BtnFastPlayClick(TObject*) {
-    if (TransportRefused()) return;
+    if (RefusedWhileStreamCopy()) return;
     if (FastPlayIdle == 0) return;
     if (PlayState != kPlayForward && PlayState != kPlayFastForward) return;
     PlaySpeed = NextPlaySpeed(PlaySpeed);
@@ -311,7 +305,7 @@ void TFrmMain::BtnFastPlayClick(TObject*) {
 }
 
 void TFrmMain::BtnFastReverseClick(TObject*) {
-    if (TransportRefused()) return;
+    if (RefusedWhileStreamCopy()) return;
     if (FastReverseIdle == 0) return;
     if (PlayState != kPlayReverse && PlayState != kPlayFastReverse) return;
     PlaySpeed = NextPlaySpeed(PlaySpeed);
@@ -343,7 +337,7 @@ bool TFrmMain::StepRestart(bool forward) {
 }
 
 void TFrmMain::BtnNextClick(TObject*) {
-    if (TransportRefused()) return;
+    if (RefusedWhileStreamCopy()) return;
     if (RemoteSearchActive()) {
         RemoteStep(true);
         return;
@@ -359,7 +353,7 @@ void TFrmMain::BtnNextClick(TObject*) {
 }
 
 void TFrmMain::BtnPrevClick(TObject*) {
-    if (TransportRefused()) return;
+    if (RefusedWhileStreamCopy()) return;
     if (RemoteSearchActive()) return;
     if (PlaybackFileOpen() && !StepRestart(false)) return;
     PlaySpeed = 1;

@@ -37,7 +37,6 @@ std::string ReplaceQuestion(const TFrmMain& main, const std::vector<std::string>
 } // namespace
 
 void TFrmMain::BtnRecStartClick(TObject*) {
-    if (Activities.RefusesPresses()) return;
     if (PlaySpeed != 1 || PlayForward == 0 || LastTransportKey != kKeyPlay) {
         ShowMessageBox(LoadLangString(50394), LoadLangString(50991), 0);
         return;
@@ -111,8 +110,6 @@ bool TFrmMain::FinishStreamCopyFile() {
 }
 
 void TFrmMain::BtnRecStopClick(TObject*) {
-    // Its folder chooser and the moves would run nested inside the wait.
-    if (Activities.RefusesPresses()) return;
     StopStreamCopy();
 }
 

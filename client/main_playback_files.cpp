@@ -148,7 +148,7 @@ bool WasRunning(const TFrmMain& m) {
 } // namespace
 
 void TFrmMain::BtnLastClick(TObject*) {
-    if (TransportRefused()) return;
+    if (RefusedWhileStreamCopy()) return;
     if (!PlaybackFileOpen()) {
         SliderSearch->SetKnobPos(1000);
         return;
@@ -212,7 +212,7 @@ void TFrmMain::BtnLastClick(TObject*) {
 }
 
 void TFrmMain::BtnFirstClick(TObject*) {
-    if (TransportRefused()) return;
+    if (RefusedWhileStreamCopy()) return;
     if (!PlaybackFileOpen()) {
         SliderSearch->SetKnobPos(0);
         return;

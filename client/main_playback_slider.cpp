@@ -17,7 +17,7 @@ constexpr DWORD kReleaseSettleMs = 300;
 void TFrmMain::SliderSearchClick(TObject*) {}
 
 void TFrmMain::SliderSearchMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    if (StreamCopying != 0 || Activities.RefusesPresses()) return;
+    if (StreamCopying != 0) return;
     if (PlaybackFileOpen()) {
         MMTimerPutItem->SetEnabled(false);
         MMTimerPlayback->SetEnabled(false);
@@ -38,29 +38,18 @@ void TFrmMain::SliderSearchMouseMove(TObject*, TShiftState, int x, int) {
 
 void TFrmMain::SliderSearchMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     if (RefusedWhileStreamCopy()) return;
-    // A wait that began after the press takes no restart nested inside it; the drag still ends, paused at
-    // the knob's frame, rather than leave the playback stopped with the knob held.
-    const bool inWait = Activities.RefusesPresses();
-    if (inWait && SliderDragging == 0) return;
     if (PlaybackFileOpen() && SliderSearch->Enabled()) {
         CurrentIndexPos = IndexOfKnob(SliderSearch->KnobPos(), CurrentIndexCount);
-        if (!inWait) {
-            SetEnabled(false);
-            // Ended meanwhile: whoever ended the playback has put the screens back.
-            if (PumpFor(TActivity::LocalPlayback, Activities, kReleaseSettleMs) != TWaitEnd::TimedOut) {
-                SetEnabled(true);
-                SliderDragging = 0;
-                return;
-            }
+        SetEnabled(false);
+        // Ended meanwhile: whoever ended the playback has put the screens back.
+        if (PumpFor(TActivity::LocalPlayback, Activities, kReleaseSettleMs) != TWaitEnd::TimedOut) {
+            SetEnabled(true);
+            SliderDragging = 0;
+            return;
         }
-        if (PlayState != kPlayStopped && !inWait) {
+        if (PlayState != kPlayStopped) {
             RestartPlayback();
         } else {
-            if (PlayState != kPlayStopped) {
-                PlayState = kPlayStopped;
-                PlayPaused = 1;
-                LastTransportKey = kKeyPause;
-            }
             std::string name;
             if (ChoosePlaybackFile(name) && OpenChosenFile(name) && VideoReader->SeekIndex(CurrentIndexPos)) {
                 ClockSecond = static_cast<int>(VideoReader->GetFrameTime());
@@ -71,7 +60,7 @@ void TFrmMain::SliderSearchMouseUp(TObject*, TMouseButton, TShiftState, int, int
             }
         }
     }
-    if (!inWait) SetEnabled(true);
+    SetEnabled(true);
     SliderDragging = 0;
 }
 

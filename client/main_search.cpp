@@ -41,7 +41,6 @@ int DbRefusalText(int result) {
 } // namespace
 
 void TFrmMain::BtnSerClick(TObject* sender) {
-    if (Activities.RefusesPresses()) return;
     if (CliSocket->State() != wsConnected) {
         ShowMessageBox(LoadLangString(59869), LoadLangString(59849), 0);
         btnLocal_mClick(sender);
@@ -158,7 +157,6 @@ bool TFrmMain::CheckRecorderStatus() {
 }
 
 void TFrmMain::BtnDisserClick(TObject*) {
-    if (Activities.RefusesPresses()) return;
     if (RemoteSearchActive() && CliSocket->State() != wsClosed) {
         Activities.End(TActivity::RemoteSearch);
         ShowWait();
@@ -241,7 +239,6 @@ void TFrmMain::BtnBackup_onClick(TObject*) {
 // ---- The recorder's own recording (live mode) ----
 
 void TFrmMain::BtnRemote_recClick(TObject* sender) {
-    if (Activities.RefusesPresses()) return;
     if (CliSocket->State() != wsConnected) {
         ShowMessageBox(LoadLangString(59869), LoadLangString(59843), 0);
         btnLocal_mClick(sender);
@@ -264,7 +261,6 @@ void TFrmMain::BtnRemote_recClick(TObject* sender) {
 }
 
 void TFrmMain::BtnRemote_stopClick(TObject* sender) {
-    if (Activities.RefusesPresses()) return;
     if (CliSocket->State() != wsConnected) {
         ShowMessageBox(LoadLangString(59869), LoadLangString(59843), 0);
         btnLocal_mClick(sender);

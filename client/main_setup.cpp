@@ -34,7 +34,6 @@ struct TSetupFile {
 } // namespace
 
 void TFrmMain::BtnSetupClick(TObject* sender) {
-    if (Activities.RefusesPresses()) return;
     // The schedule window's copies of an earlier pass (ended by a lost link or the program's end) are
     // no baseline for this one, maybe not even of this recorder.
     for (const char* name :

@@ -46,7 +46,6 @@ void TFrmMain::PumpDelay(int count) {
 }
 
 void TFrmMain::BtnUpgradeClick(TObject*) {
-    if (Activities.RefusesPresses()) return;
     if (CliSocket->State() != wsConnected) {
         ShowMessageBox(LoadLangString(59869), LoadLangString(59872), 0);
         return;

@@ -172,11 +172,6 @@ void TfrmFileList::ImgFrame1MouseDown(TObject*, TMouseButton button, TShiftState
 void TfrmFileList::lbFileListClick(TObject*) {
     const int row = lbFileList->ItemIndex();
     if (row < 0 || FrmMain == nullptr || FrmMain->VideoReader == nullptr) return;
-    // Opening a file inside a wait would stop the reader the wait is for; the row playing stays chosen.
-    if (FrmMain->Activities.RefusesPresses()) {
-        lbFileList->SetItemIndex(FrmMain->PlayListPos);
-        return;
-    }
     const std::string name = FrmMain->VideoReader->GetListItem(row);
     if (!name.empty() && FileExists(name)) {
         FrmMain->BtnStopClick(FrmMain->BtnStop);

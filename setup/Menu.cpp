@@ -28,11 +28,6 @@ TFormVar<TfrmMenu> frmMenu;
 
 namespace {
 
-// While the pass's own wait pumps, a second press would run inside it.
-bool PressRefused() {
-    return FrmMain != nullptr && FrmMain->Activities.RefusesPresses();
-}
-
 constexpr DWORD kApplyReplyLimitMs = 30000;
 
 // The recording page's modified word goes into the apply command with bit 4.
@@ -152,7 +147,6 @@ void TfrmMenu::btnSystemClick(TObject*) {
 }
 
 void TfrmMenu::btnLoglistClick(TObject*) {
-    if (PressRefused()) return;
     Hide();
     if (FrmMain != nullptr) FrmMain->ShowDeviceLog();
 }
@@ -195,7 +189,6 @@ void TfrmMenu::btnCancelClick(TObject*) {
 }
 
 void TfrmMenu::btnOkClick(TObject* sender) {
-    if (PressRefused()) return;
     if (!SetupLinkUp()) {
         SetupBoxOver(this, LangText(59869), LangText(59872), 0);
         return;

@@ -450,8 +450,6 @@ void TfrmRecord2::rbtBackupEventClick(TObject*) {
 }
 
 void TfrmRecord2::btnScheduleClick(TObject*) {
-    // Not while OK waits for the recorder: the schedule's copies are what CANCEL would put back.
-    if (FrmMain != nullptr && FrmMain->Activities.RefusesPresses()) return;
     Hide();
     if (frmSchedule != nullptr) frmSchedule->Show();
 }

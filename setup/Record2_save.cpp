@@ -61,8 +61,6 @@ void TfrmRecord2::EmptyPageLists() {
 }
 
 void TfrmRecord2::btnOkClick(TObject*) {
-    // A second OK while the first one's wait pumps messages would send everything twice.
-    if (FrmMain != nullptr && FrmMain->Activities.RefusesPresses()) return;
     if (Config.Loaded())
         SaveRecordChanges(*Config.Ini, kConfigSection, Loaded, LoadedGroup, PageSettings(),
                           cmbCur_group->ItemIndex());
@@ -95,8 +93,6 @@ void TfrmRecord2::RestoreCopy(const std::string& copy, const std::string& file) 
 
 // The modified word keeps what an earlier OK of this pass sent: those files are on the recorder.
 void TfrmRecord2::btnCancelClick(TObject*) {
-    // Refused while OK waits for the recorder, as a second OK is: it would restore files being sent.
-    if (FrmMain != nullptr && FrmMain->Activities.RefusesPresses()) return;
     TakeBack();
 }
 

@@ -1,16 +1,21 @@
 // The application-wide routing of input: the last mouse position, mouse capture by controls, forms
-// that take no input (disabled, but for the controls they keep live, or behind a modal form) and
-// window moves by dragging.
+// that take no input (disabled, but for the controls they keep live, or behind a modal form), the
+// input a wait holds (WaitInput.h) and window moves by dragging.
+#include "platform/vcl/WaitInput.h"
+
 #include "platform/vcl/ControlPeer.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/FormsInternal.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 
 #include <algorithm>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace vcl_internal {
 
@@ -74,10 +79,96 @@ bool IsMouseEvent(QEvent::Type type) {
            type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
 }
 
+// ---- The input a wait holds ----
+
+int gWaitHolds = 0;
+// Releases of presses made before the wait began, handed back when it ends.
+struct THeldRelease {
+    QPointer<QObject> target;
+    std::unique_ptr<QEvent> event;
+};
+std::vector<THeldRelease> gHeldReleases;
+// Buttons and keys whose press a wait refused: their releases go nowhere.
+Qt::MouseButtons gRefusedButtons;
+std::set<int> gRefusedKeys;
+
+bool IsPress(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsRelease(QEvent::Type type) {
+    return type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease;
+}
+
+// The stated exceptions (WaitInput.h).
+bool PassesWait(QWidget* widget, QEvent::Type type) {
+    // A window of the toolkit's own (a print dialog opened on a form) runs a loop of its own; a popup
+    // (a combo box's list) belongs to its control.
+    const QWidget* window = widget->window();
+    if (dynamic_cast<const TPeerWidget*>(window) == nullptr && window->windowType() != Qt::Popup) return true;
+    TForm* form = FormOfWidget(widget);
+    if (form == nullptr || form->Modal()) return true;
+    if (type == QEvent::Close) return form == MainFormOrNull();
+    return form->KeepsInput(ControlOfWidget(widget));
+}
+
+bool ReleaseOfRefusedPress(QEvent* event) {
+    if (event->type() == QEvent::KeyRelease)
+        return gRefusedKeys.erase(static_cast<QKeyEvent*>(event)->key()) > 0;
+    const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+    if (!(gRefusedButtons & button)) return false;
+    gRefusedButtons &= ~button;
+    return true;
+}
+
+void ForgetRefusedPress(QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        gRefusedButtons &= ~static_cast<QMouseEvent*>(event)->button();
+    else if (event->type() == QEvent::KeyPress)
+        gRefusedKeys.erase(static_cast<QKeyEvent*>(event)->key());
+}
+
+// The wait takes the event: refused, or held until it ends.
+bool HeldByWait(QWidget* widget, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool release = IsRelease(type);
+    if (!release && !IsPress(type)) return false;
+    if (release && ReleaseOfRefusedPress(event)) return true;
+    if (gWaitHolds == 0 || PassesWait(widget, type)) {
+        // A refused press whose release never came (its window went meanwhile) takes no later release.
+        ForgetRefusedPress(event);
+        return false;
+    }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        gRefusedButtons |= static_cast<QMouseEvent*>(event)->button();
+    else if (type == QEvent::KeyPress)
+        gRefusedKeys.insert(static_cast<QKeyEvent*>(event)->key());
+    else if (type == QEvent::Close)
+        event->ignore();
+    if (release) gHeldReleases.push_back({widget, std::unique_ptr<QEvent>(event->clone())});
+    return true;
+}
+
 class ApplicationFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
+        if (type == QEvent::Close) {
+            auto* window = qobject_cast<QWidget*>(watched);
+            return window != nullptr && window->isWindow() && HeldByWait(window, event);
+        }
         if (!IsInputEvent(type)) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget) return false;
@@ -94,6 +185,7 @@ public:
             gLeftHeld = (mouse->buttons() & Qt::LeftButton) != 0;
             if (gDrag.Form) return HandleDrag(type, mouse);
         }
+        if (HeldByWait(widget, event)) return true;
         TForm* form = FormOfWidget(widget);
         if (form && !form->Visible() && IsKeyEvent(type)) return RedirectToActiveForm(form, event);
         if (form && !form->TakesInput(ControlOfWidget(widget))) return true;
@@ -176,3 +268,21 @@ void ControlDestroying(TControl* control) {
 }
 
 } // namespace vcl_internal
+
+using namespace vcl_internal;
+
+TWaitInput::TWaitInput() {
+    ++gWaitHolds;
+}
+
+TWaitInput::~TWaitInput() {
+    if (--gWaitHolds > 0) return;
+    std::vector<THeldRelease> held;
+    held.swap(gHeldReleases);
+    for (THeldRelease& r : held)
+        if (r.target) QCoreApplication::postEvent(r.target, r.event.release());
+}
+
+bool WaitHoldsInput() {
+    return gWaitHolds > 0;
+}

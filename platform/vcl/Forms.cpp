@@ -530,7 +530,10 @@ TModalResult TForm::ShowModal() {
 
 bool TForm::TakesInput(const TControl* control) const {
     if (inputBlocks_ > 0) return false;
-    if (Enabled()) return true;
+    return Enabled() || KeepsInput(control);
+}
+
+bool TForm::KeepsInput(const TControl* control) const {
     for (const TControl* c = control; c != nullptr && c != this; c = c->Parent())
         if (std::find(keptInput_.begin(), keptInput_.end(), c) != keptInput_.end()) return true;
     return false;

@@ -108,9 +108,12 @@ public:
     bool Modal() const { return modal_; }
     // The form has been shown at least once.
     bool EverShown() const { return everShown_; }
-    // The control (a way out, such as a power button) still takes the mouse while the form is disabled;
-    // behind a modal form it takes nothing, as the rest of the form.
+    // The control (a way out, such as a power button) still takes the mouse while the form is disabled
+    // and while a wait pumps messages (WaitInput.h); behind a modal form it takes nothing, as the rest of
+    // the form.
     void KeepInputWhileDisabled(TControl* control) { keptInput_.push_back(control); }
+    // The control lies in one the form keeps so.
+    bool KeepsInput(const TControl* control) const;
 
     void SetVisible(bool value) override;
     void SetEnabled(bool value) override;

@@ -5,6 +5,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormTesting.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/WaitInput.h"
 #include "platform/win/Messages.h"
 #include "tests/support/TestSupport.h"
 
@@ -66,7 +67,7 @@ TEST(PumpUntil, EndsOnTheConditionOrAfterTheLimitOfTheOneTick) {
     }
 }
 
-TEST(PumpUntil, EndsWhenItsActivityEndsAndRefusesPressesMeanwhile) {
+TEST(PumpUntil, EndsWhenItsActivityEndsAndHoldsInputMeanwhile) {
     (void)Application->Handle();
     FakeTick tick(1000, 0);
     CActivities record;
@@ -81,7 +82,7 @@ TEST(PumpUntil, EndsWhenItsActivityEndsAndRefusesPressesMeanwhile) {
     EXPECT_EQ(PumpUntil(
                   TActivity::SearchDownload, record,
                   [&] {
-                      refusedInside = record.RefusesPresses();
+                      refusedInside = WaitHoldsInput();
                       waitedInside = record.Waited(TActivity::SearchDownload);
                       otherWaited = record.Waited(TActivity::LocalPlayback);
                       // Another handler ends the activity; the condition would hold only later.
@@ -94,7 +95,7 @@ TEST(PumpUntil, EndsWhenItsActivityEndsAndRefusesPressesMeanwhile) {
     EXPECT_TRUE(refusedInside);
     EXPECT_TRUE(waitedInside);
     EXPECT_FALSE(otherWaited);
-    EXPECT_FALSE(record.RefusesPresses()) << "the refusal ends with the wait";
+    EXPECT_FALSE(WaitHoldsInput()) << "the hold ends with the wait";
     EXPECT_FALSE(record.Waited(TActivity::SearchDownload));
     EXPECT_TRUE(record.Running(TActivity::LocalPlayback));
 }

@@ -9,6 +9,7 @@
 #include "recdb/Search.h"
 
 #include "platform/core/FileUtils.h"
+#include "platform/vcl/WaitInput.h"
 
 namespace client_tests {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(WaitEnds, TheDatabaseDownloadStopsQuietlyWhenItsSearchEnds) {
             form_testing::RunLater([&sim] { sim.SendDeviceEvent(DEVEVENT_REMOTE_WORK, 1); });
         }
         bool refusedInside = false;
-        form_testing::RunLater([&] { refusedInside = FrmMain->Activities.RefusesPresses(); });
+        form_testing::RunLater([&] { refusedInside = WaitHoldsInput(); });
         {
             // The 300 s limit is never reached: the end comes first.
             FakeTick tick(1000, 1);

@@ -77,9 +77,10 @@ enum class TEvent {
     RecorderBusy, // status 2 answering the status request the wait is for, or one sent now (a stray behind an
                   // upload)
     PowerButton,
-    // The row's own button once more; on the recording page CANCEL, on the search tab's 108 and last 109
-    // (where the tab itself is already shown) the LOCAL tab, on the heartbeat the live start button.
-    ConflictingPress,
+    // Every control of every window shown pressed by the hand (the row's own button once more among
+    // them), keys pressed at every window, and every window but the main one closed by the window
+    // manager; all but the main window's ways out, whose column is the power button's.
+    EveryPress,
 };
 
 const char* RowName(TWaitRow r);

@@ -127,8 +127,8 @@ const char* EventName(TEvent e) {
         return "status 2";
     case TEvent::PowerButton:
         return "power button";
-    case TEvent::ConflictingPress:
-        return "conflicting press";
+    case TEvent::EveryPress:
+        return "every press";
     }
     return "";
 }
@@ -143,28 +143,28 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::DatabaseDownload, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::DatabaseDownload, TEvent::PowerButton,      kNone,        {},        {}, false},
     // The second press is refused; the first goes on to the search options.
-    {TWaitRow::DatabaseDownload, TEvent::ConflictingPress, kNone,        {"TFrmMain", "TfrmSearch"}, {}, true},
+    {TWaitRow::DatabaseDownload, TEvent::EveryPress, kNone,        {"TFrmMain", "TfrmSearch"}, {}, true},
 
     {TWaitRow::LiveStatus, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::LiveStatus, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::LiveStatus, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::LiveStatus, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::LiveStatus, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::LiveStatus, TEvent::ConflictingPress, kNone,        kMainOnly, {TActivity::LiveView}, true},
+    {TWaitRow::LiveStatus, TEvent::EveryPress, kNone,        kMainOnly, {TActivity::LiveView}, true},
 
     {TWaitRow::SearchStop, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::SearchStop, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::SearchStop, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::SearchStop, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::SearchStop, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::SearchStop, TEvent::ConflictingPress, kNone,        kMainOnly, {}, true},
+    {TWaitRow::SearchStop, TEvent::EveryPress, kNone,        kMainOnly, {}, true},
 
     {TWaitRow::SetupDownload, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::SetupDownload, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::SetupDownload, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::SetupDownload, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::SetupDownload, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::SetupDownload, TEvent::ConflictingPress, kNone,        {"TFrmMain", "TfrmMenu"}, {TActivity::SetupPass}, true},
+    {TWaitRow::SetupDownload, TEvent::EveryPress, kNone,        {"TFrmMain", "TfrmMenu"}, {TActivity::SetupPass}, true},
 
     {TWaitRow::Apply, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::Apply, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
@@ -172,7 +172,7 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::Apply, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::Apply, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::Apply, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::Apply, TEvent::ConflictingPress, kNone,        kMainOnly, {}, true, {QELFILE_CONFIG}},
+    {TWaitRow::Apply, TEvent::EveryPress, kNone,        kMainOnly, {}, true, {QELFILE_CONFIG}},
 
     {TWaitRow::BackupSize, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::BackupSize, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
@@ -180,7 +180,7 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::BackupSize, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::BackupSize, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::BackupSize, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::BackupSize, TEvent::ConflictingPress, kNone,        {"TFrmMain", "TfrmBackup"}, {}, true},
+    {TWaitRow::BackupSize, TEvent::EveryPress, kNone,        {"TFrmMain", "TfrmBackup"}, {}, true},
 
     {TWaitRow::RecordingOk, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::RecordingOk, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
@@ -189,7 +189,7 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::RecordingOk, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::RecordingOk, TEvent::PowerButton,      kNone,        {},        {}, false},
     // CANCEL is refused while the OK waits: the OK's two files reach the recorder and nothing after them.
-    {TWaitRow::RecordingOk, TEvent::ConflictingPress, kNone, {"TFrmMain", "TfrmMenu"}, {TActivity::SetupPass}, true,
+    {TWaitRow::RecordingOk, TEvent::EveryPress, kNone, {"TFrmMain", "TfrmMenu"}, {TActivity::SetupPass}, true,
      {QELFILE_HOLIDAY, QELFILE_SCHEDULE}},
 
     {TWaitRow::LiveStop, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
@@ -197,7 +197,7 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::LiveStop, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::LiveStop, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::LiveStop, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::LiveStop, TEvent::ConflictingPress, kNone,        kMainOnly, {}, true},
+    {TWaitRow::LiveStop, TEvent::EveryPress, kNone,        kMainOnly, {}, true},
 
     {TWaitRow::SetupFiles, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::SetupFiles, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
@@ -205,14 +205,14 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::SetupFiles, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::SetupFiles, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::SetupFiles, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::SetupFiles, TEvent::ConflictingPress, kNone,        {"TFrmMain", "TfrmMenu"}, {TActivity::SetupPass}, true},
+    {TWaitRow::SetupFiles, TEvent::EveryPress, kNone,        {"TFrmMain", "TfrmMenu"}, {TActivity::SetupPass}, true},
 
     {TWaitRow::LogList, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::LogList, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::LogList, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::LogList, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::LogList, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::LogList, TEvent::ConflictingPress, kNone,        {"TFrmMain", "TfrmLoglist"}, {TActivity::SetupPass}, true},
+    {TWaitRow::LogList, TEvent::EveryPress, kNone,        {"TFrmMain", "TfrmLoglist"}, {TActivity::SetupPass}, true},
 
     // Started from the local look; the recorder's end of remote work and its busy status leave it alone.
     {TWaitRow::UpgradeDelay, TEvent::CommandLinkLost,  kLinkLost, kMainOnly, {}, false},
@@ -221,14 +221,14 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::UpgradeDelay, TEvent::RemoteWorkEnded,  kNone, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true},
     {TWaitRow::UpgradeDelay, TEvent::RecorderBusy,     kNone, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true},
     {TWaitRow::UpgradeDelay, TEvent::PowerButton,      kNone, {},        {}, false},
-    {TWaitRow::UpgradeDelay, TEvent::ConflictingPress, kNone, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true},
+    {TWaitRow::UpgradeDelay, TEvent::EveryPress, kNone, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true},
 
     {TWaitRow::RemoteRecord, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::RemoteRecord, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::RemoteRecord, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::RemoteRecord, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::RemoteRecord, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::RemoteRecord, TEvent::ConflictingPress, kNone,        kMainOnly, {}, true},
+    {TWaitRow::RemoteRecord, TEvent::EveryPress, kNone,        kMainOnly, {}, true},
 
     // The user's own disconnect is under way: nothing else tells the user anything, and the link closes.
     {TWaitRow::DisconnectPause, TEvent::CommandLinkLost,  kNone, kMainOnly, {}, false},
@@ -237,7 +237,7 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::DisconnectPause, TEvent::RemoteWorkEnded,  kNone, kMainOnly, {}, false},
     {TWaitRow::DisconnectPause, TEvent::RecorderBusy,     kNone, kMainOnly, {}, false},
     {TWaitRow::DisconnectPause, TEvent::PowerButton,      kNone, {},        {}, false},
-    {TWaitRow::DisconnectPause, TEvent::ConflictingPress, kNone, kMainOnly, {}, false},
+    {TWaitRow::DisconnectPause, TEvent::EveryPress, kNone, kMainOnly, {}, false},
 
     // Still on the local look: the end of remote work finds no tab's work to end, and the tab goes on. The
     // unasked busy status is the 109's answer, and the tab tells it.
@@ -246,14 +246,14 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::LiveTabStatus, TEvent::RemoteWorkEnded,  kNone,       kMainOnly, {}, true, {}, kModeLive},
     {TWaitRow::LiveTabStatus, TEvent::RecorderBusy,     kBusyAnswer, kMainOnly, {}, true},
     {TWaitRow::LiveTabStatus, TEvent::PowerButton,      kNone,       {},        {}, false},
-    {TWaitRow::LiveTabStatus, TEvent::ConflictingPress, kNone,       kMainOnly, {}, true, {}, kModeLive},
+    {TWaitRow::LiveTabStatus, TEvent::EveryPress, kNone,       kMainOnly, {}, true, {}, kModeLive},
 
     {TWaitRow::LiveTabConfig, TEvent::CommandLinkLost,  kLinkLost, kMainOnly, {}, false},
     {TWaitRow::LiveTabConfig, TEvent::AvLinkLost,       kLinkLost, kMainOnly, {}, false},
     {TWaitRow::LiveTabConfig, TEvent::RemoteWorkEnded,  kNone,     kMainOnly, {}, true, {}, kModeLive},
     {TWaitRow::LiveTabConfig, TEvent::RecorderBusy,     kNone,     kMainOnly, {}, true, {}, kModeLive},
     {TWaitRow::LiveTabConfig, TEvent::PowerButton,      kNone,     {},        {}, false},
-    {TWaitRow::LiveTabConfig, TEvent::ConflictingPress, kNone,     kMainOnly, {}, true, {}, kModeLive},
+    {TWaitRow::LiveTabConfig, TEvent::EveryPress, kNone,     kMainOnly, {}, true, {}, kModeLive},
 
     // Its reply in, the file on its way: the heartbeat runs again. The recorder's event and unasked status
     // would come behind the file's last bytes, after the tab has shown live view: no longer this wait's.
@@ -261,21 +261,21 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::LiveTabFile, TEvent::AvLinkLost,       kLinkLost, kMainOnly, {}, false},
     {TWaitRow::LiveTabFile, TEvent::HeartbeatLost,    kLinkLost, kMainOnly, {}, false},
     {TWaitRow::LiveTabFile, TEvent::PowerButton,      kNone,     {},        {}, false},
-    {TWaitRow::LiveTabFile, TEvent::ConflictingPress, kNone,     kMainOnly, {}, true, {}, kModeLive},
+    {TWaitRow::LiveTabFile, TEvent::EveryPress, kNone,     kMainOnly, {}, true, {}, kModeLive},
 
     {TWaitRow::SearchTabMode, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::SearchTabMode, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::SearchTabMode, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::SearchTabMode, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::SearchTabMode, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::SearchTabMode, TEvent::ConflictingPress, kNone,        kMainOnly, {}, true, {}, kModeSearch},
+    {TWaitRow::SearchTabMode, TEvent::EveryPress, kNone,        kMainOnly, {}, true, {}, kModeSearch},
 
     {TWaitRow::SearchStatus, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::SearchStatus, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::SearchStatus, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::SearchStatus, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::SearchStatus, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::SearchStatus, TEvent::ConflictingPress, kNone, {"TFrmMain", "TfrmSearch"}, {}, true, {}, kModeSearch},
+    {TWaitRow::SearchStatus, TEvent::EveryPress, kNone, {"TFrmMain", "TfrmSearch"}, {}, true, {}, kModeSearch},
 
     // The stop goes back to the minute table only when the search was not ended meanwhile.
     {TWaitRow::TransportStop, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
@@ -283,14 +283,14 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::TransportStop, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::TransportStop, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::TransportStop, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::TransportStop, TEvent::ConflictingPress, kNone, {"TFrmMain", "TfrmMinTable"}, {}, true, {}, kModeSearch},
+    {TWaitRow::TransportStop, TEvent::EveryPress, kNone, {"TFrmMain", "TfrmMinTable"}, {}, true, {}, kModeSearch},
 
     {TWaitRow::LogListCameras, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::LogListCameras, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::LogListCameras, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::LogListCameras, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::LogListCameras, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::LogListCameras, TEvent::ConflictingPress, kNone, {"TFrmMain", "TfrmLoglist"}, {TActivity::SetupPass}, true, {}, kModeLive},
+    {TWaitRow::LogListCameras, TEvent::EveryPress, kNone, {"TFrmMain", "TfrmLoglist"}, {TActivity::SetupPass}, true, {}, kModeLive},
 
     // From the local look, as the delay's row: only the link's end stops the upgrade before it begins.
     {TWaitRow::UpgradeCheck, TEvent::CommandLinkLost,  kLinkLost, kMainOnly, {}, false},
@@ -298,7 +298,7 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::UpgradeCheck, TEvent::RemoteWorkEnded,  kImageQuestion, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true},
     {TWaitRow::UpgradeCheck, TEvent::RecorderBusy,     kImageQuestion, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true},
     {TWaitRow::UpgradeCheck, TEvent::PowerButton,      kNone, {},        {}, false},
-    {TWaitRow::UpgradeCheck, TEvent::ConflictingPress, kImageQuestion, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true},
+    {TWaitRow::UpgradeCheck, TEvent::EveryPress, kImageQuestion, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true},
 
     // A busy recorder (2) may still take an image; only an installing one (3) refuses it.
     {TWaitRow::UpgradeStatus, TEvent::CommandLinkLost,  kLinkLost, kMainOnly, {}, false},
@@ -306,38 +306,37 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::UpgradeStatus, TEvent::RemoteWorkEnded,  kImageQuestion, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true},
     {TWaitRow::UpgradeStatus, TEvent::RecorderBusy,     kImageQuestion, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true},
     {TWaitRow::UpgradeStatus, TEvent::PowerButton,      kNone, {},        {}, false},
-    {TWaitRow::UpgradeStatus, TEvent::ConflictingPress, kImageQuestion, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true},
+    {TWaitRow::UpgradeStatus, TEvent::EveryPress, kImageQuestion, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true},
 
-    // The conflicting press is the live start button.
     {TWaitRow::Heartbeat, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::Heartbeat, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::Heartbeat, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::Heartbeat, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::Heartbeat, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::Heartbeat, TEvent::ConflictingPress, kNone,        kMainOnly, {}, true, {}, kModeLive},
+    {TWaitRow::Heartbeat, TEvent::EveryPress, kNone,        kMainOnly, {}, true, {}, kModeLive},
 
-    // On the local look the recorder's end of remote work and its busy status leave the log-in alone; the
-    // conflicting press is CONNECT. Before its 101 is answered there is no A/V connection to lose, and no
-    // heartbeat armed: the link's end is told by no box.
+    // On the local look the recorder's end of remote work and its busy status leave the log-in alone. Before
+    // its 101 is answered there is no A/V connection to lose, and no heartbeat armed: the link's end is told
+    // by no box.
     {TWaitRow::LogInSysinfo, TEvent::CommandLinkLost,  kNone,     kMainOnly, {}, false},
     {TWaitRow::LogInSysinfo, TEvent::RemoteWorkEnded,  kNone,     kMainOnly, {}, true},
     {TWaitRow::LogInSysinfo, TEvent::RecorderBusy,     kNone,     kMainOnly, {}, true},
     {TWaitRow::LogInSysinfo, TEvent::PowerButton,      kNone,     {},        {}, false},
-    {TWaitRow::LogInSysinfo, TEvent::ConflictingPress, kNone,     kMainOnly, {}, true},
+    {TWaitRow::LogInSysinfo, TEvent::EveryPress, kNone,     kMainOnly, {}, true},
 
     {TWaitRow::LogInOption, TEvent::CommandLinkLost,  kLinkLost, kMainOnly, {}, false},
     {TWaitRow::LogInOption, TEvent::AvLinkLost,       kLinkLost, kMainOnly, {}, false},
     {TWaitRow::LogInOption, TEvent::RemoteWorkEnded,  kNone,     kMainOnly, {}, true},
     {TWaitRow::LogInOption, TEvent::RecorderBusy,     kNone,     kMainOnly, {}, true},
     {TWaitRow::LogInOption, TEvent::PowerButton,      kNone,     {},        {}, false},
-    {TWaitRow::LogInOption, TEvent::ConflictingPress, kNone,     kMainOnly, {}, true},
+    {TWaitRow::LogInOption, TEvent::EveryPress, kNone,     kMainOnly, {}, true},
 
     {TWaitRow::LogInStatus, TEvent::CommandLinkLost,  kLinkLost, kMainOnly, {}, false},
     {TWaitRow::LogInStatus, TEvent::AvLinkLost,       kLinkLost, kMainOnly, {}, false},
     {TWaitRow::LogInStatus, TEvent::RemoteWorkEnded,  kNone,     kMainOnly, {}, true},
     {TWaitRow::LogInStatus, TEvent::RecorderBusy,     kNone,     kMainOnly, {}, true},
     {TWaitRow::LogInStatus, TEvent::PowerButton,      kNone,     {},        {}, false},
-    {TWaitRow::LogInStatus, TEvent::ConflictingPress, kNone,     kMainOnly, {}, true},
+    {TWaitRow::LogInStatus, TEvent::EveryPress, kNone,     kMainOnly, {}, true},
 
     {TWaitRow::LogInPassword, TEvent::CommandLinkLost,  kLinkLost, kMainOnly, {}, false},
     {TWaitRow::LogInPassword, TEvent::AvLinkLost,       kLinkLost, kMainOnly, {}, false},
@@ -345,13 +344,13 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::LogInPassword, TEvent::RemoteWorkEnded,  kNone,     kMainOnly, {}, true},
     {TWaitRow::LogInPassword, TEvent::RecorderBusy,     kNone,     kMainOnly, {}, true},
     {TWaitRow::LogInPassword, TEvent::PowerButton,      kNone,     {},        {}, false},
-    {TWaitRow::LogInPassword, TEvent::ConflictingPress, kNone,     kMainOnly, {}, true},
+    {TWaitRow::LogInPassword, TEvent::EveryPress, kNone,     kMainOnly, {}, true},
     {TWaitRow::LogInCameras, TEvent::CommandLinkLost,  kLinkLost, kMainOnly, {}, false},
     {TWaitRow::LogInCameras, TEvent::AvLinkLost,       kLinkLost, kMainOnly, {}, false},
     {TWaitRow::LogInCameras, TEvent::RemoteWorkEnded,  kNone,     kMainOnly, {}, true},
     {TWaitRow::LogInCameras, TEvent::RecorderBusy,     kNone,     kMainOnly, {}, true},
     {TWaitRow::LogInCameras, TEvent::PowerButton,      kNone,     {},        {}, false},
-    {TWaitRow::LogInCameras, TEvent::ConflictingPress, kNone,     kMainOnly, {}, true},
+    {TWaitRow::LogInCameras, TEvent::EveryPress, kNone,     kMainOnly, {}, true},
 
     // The LOCAL tab's own waits: whatever ended the work meanwhile has shown the local look, and the tab
     // sends nothing more; refused, a second LOCAL leaves the first to finish.
@@ -360,21 +359,21 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::LocalLiveStop, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::LocalLiveStop, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::LocalLiveStop, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::LocalLiveStop, TEvent::ConflictingPress, kNone,        kMainOnly, {}, true},
+    {TWaitRow::LocalLiveStop, TEvent::EveryPress, kNone,        kMainOnly, {}, true},
 
     {TWaitRow::LocalSearchStop, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::LocalSearchStop, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::LocalSearchStop, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::LocalSearchStop, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::LocalSearchStop, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::LocalSearchStop, TEvent::ConflictingPress, kNone,        kMainOnly, {}, true},
+    {TWaitRow::LocalSearchStop, TEvent::EveryPress, kNone,        kMainOnly, {}, true},
 
     {TWaitRow::LocalMode, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::LocalMode, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::LocalMode, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::LocalMode, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::LocalMode, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::LocalMode, TEvent::ConflictingPress, kNone,        kMainOnly, {}, true},
+    {TWaitRow::LocalMode, TEvent::EveryPress, kNone,        kMainOnly, {}, true},
 
     // As the live tab's first 109: on the local look nothing ends, and the busy status is the 109's answer.
     {TWaitRow::SearchTabStatus, TEvent::CommandLinkLost,  kLinkLost,   kMainOnly, {}, false},
@@ -382,7 +381,7 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::SearchTabStatus, TEvent::RemoteWorkEnded,  kNone,       kMainOnly, {}, true, {}, kModeSearch},
     {TWaitRow::SearchTabStatus, TEvent::RecorderBusy,     kBusyAnswer, kMainOnly, {}, true},
     {TWaitRow::SearchTabStatus, TEvent::PowerButton,      kNone,       {},        {}, false},
-    {TWaitRow::SearchTabStatus, TEvent::ConflictingPress, kNone,       kMainOnly, {}, true, {}, kModeSearch},
+    {TWaitRow::SearchTabStatus, TEvent::EveryPress, kNone,       kMainOnly, {}, true, {}, kModeSearch},
 
     // On the search look: the recorder's end of remote work and its busy status end the tab.
     {TWaitRow::SearchTabLast, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
@@ -390,7 +389,7 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::SearchTabLast, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::SearchTabLast, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::SearchTabLast, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::SearchTabLast, TEvent::ConflictingPress, kNone,        kMainOnly, {}, true, {}, kModeSearch},
+    {TWaitRow::SearchTabLast, TEvent::EveryPress, kNone,        kMainOnly, {}, true, {}, kModeSearch},
 
     // The 108 has left the search, but the look is still the search's: the end of remote work ends the tab.
     {TWaitRow::LiveTabLast, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
@@ -398,7 +397,7 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::LiveTabLast, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::LiveTabLast, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::LiveTabLast, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::LiveTabLast, TEvent::ConflictingPress, kNone,        kMainOnly, {}, true, {}, kModeLive},
+    {TWaitRow::LiveTabLast, TEvent::EveryPress, kNone,        kMainOnly, {}, true, {}, kModeLive},
 
     // Refused, the second press leaves the first to play from five seconds back.
     {TWaitRow::BackFive, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
@@ -406,14 +405,14 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::BackFive, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::BackFive, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::BackFive, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::BackFive, TEvent::ConflictingPress, kNone,        kMainOnly, {TActivity::RemoteSearch}, true, {}, kModeSearch},
+    {TWaitRow::BackFive, TEvent::EveryPress, kNone,        kMainOnly, {TActivity::RemoteSearch}, true, {}, kModeSearch},
 
     {TWaitRow::SearchCameras, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::SearchCameras, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::SearchCameras, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::SearchCameras, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::SearchCameras, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::SearchCameras, TEvent::ConflictingPress, kNone, {"TFrmMain", "TfrmSearch"}, {}, true, {}, kModeSearch},
+    {TWaitRow::SearchCameras, TEvent::EveryPress, kNone, {"TFrmMain", "TfrmSearch"}, {}, true, {}, kModeSearch},
 
     // The program ends whatever comes: the road under way keeps the window and tells nothing, and a second
     // press adds nothing the recorder hears. The button has disarmed the heartbeat: none can be lost.
@@ -421,12 +420,12 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::PowerPause, TEvent::AvLinkLost,       kNone, {}, {}, false},
     {TWaitRow::PowerPause, TEvent::RemoteWorkEnded,  kNone, {}, {}, false},
     {TWaitRow::PowerPause, TEvent::RecorderBusy,     kNone, {}, {}, false},
-    {TWaitRow::PowerPause, TEvent::ConflictingPress, kNone, {}, {}, false},
+    {TWaitRow::PowerPause, TEvent::EveryPress, kNone, {}, {}, false},
 
     // No connection yet: no link, no A/V link and no heartbeat to lose, nothing to carry the recorder's
     // event or status. Refused, the second CONNECT leaves the first to log in once the recorder accepts.
     {TWaitRow::Connect, TEvent::PowerButton,      kNone, {},        {}, false},
-    {TWaitRow::Connect, TEvent::ConflictingPress, kNone, kMainOnly, {}, true},
+    {TWaitRow::Connect, TEvent::EveryPress, kNone, kMainOnly, {}, true},
 
     // After the 101: as the log-in's later waits. The A/V connection is not there yet to be lost.
     {TWaitRow::AvConnect, TEvent::CommandLinkLost,  kLinkLost, kMainOnly, {}, false},
@@ -434,7 +433,7 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::AvConnect, TEvent::RemoteWorkEnded,  kNone,     kMainOnly, {}, true},
     {TWaitRow::AvConnect, TEvent::RecorderBusy,     kNone,     kMainOnly, {}, true},
     {TWaitRow::AvConnect, TEvent::PowerButton,      kNone,     {},        {}, false},
-    {TWaitRow::AvConnect, TEvent::ConflictingPress, kNone,     kMainOnly, {}, true},
+    {TWaitRow::AvConnect, TEvent::EveryPress, kNone,     kMainOnly, {}, true},
 
     // As the log list's file request; its reply in, the heartbeat runs again and can be lost.
     {TWaitRow::LogSettle, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
@@ -443,12 +442,12 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::LogSettle, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::LogSettle, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::LogSettle, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::LogSettle, TEvent::ConflictingPress, kNone,        {"TFrmMain", "TfrmLoglist"}, {TActivity::SetupPass}, true},
+    {TWaitRow::LogSettle, TEvent::EveryPress, kNone,        {"TFrmMain", "TfrmLoglist"}, {TActivity::SetupPass}, true},
 
     // Sent from a client logged in nowhere. Before the connection nothing can be lost or heard from the
     // recorder; a second OK is refused, and each recorder gets the file once.
     {TWaitRow::UploadConnect, TEvent::PowerButton,      kNone, {},                      {}, false},
-    {TWaitRow::UploadConnect, TEvent::ConflictingPress, kNone, {"TFrmMain", "TfrmUpload"}, {}, false, {QELFILE_CONFIG}},
+    {TWaitRow::UploadConnect, TEvent::EveryPress, kNone, {"TFrmMain", "TfrmUpload"}, {}, false, {QELFILE_CONFIG}},
 
     // The file is in. The upload's link has no A/V connection and no heartbeat; its close by the
     // recorder is no loss, and the recorder's event and status leave a client logged in nowhere alone.
@@ -456,7 +455,7 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::UploadPause, TEvent::RemoteWorkEnded,  kNone, {"TFrmMain", "TfrmUpload"}, {}, false, {QELFILE_CONFIG}},
     {TWaitRow::UploadPause, TEvent::RecorderBusy,     kNone, {"TFrmMain", "TfrmUpload"}, {}, false, {QELFILE_CONFIG}},
     {TWaitRow::UploadPause, TEvent::PowerButton,      kNone, {},                         {}, false},
-    {TWaitRow::UploadPause, TEvent::ConflictingPress, kNone, {"TFrmMain", "TfrmUpload"}, {}, false, {QELFILE_CONFIG}},
+    {TWaitRow::UploadPause, TEvent::EveryPress, kNone, {"TFrmMain", "TfrmUpload"}, {}, false, {QELFILE_CONFIG}},
 
     // The check is the desktop's, not the link's: whatever becomes of the link, it tells its answer (here:
     // the map cannot be reached), once.
@@ -466,7 +465,7 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::MapCheck, TEvent::RemoteWorkEnded,  kMapUnreachable, kMainOnly, {}, true},
     {TWaitRow::MapCheck, TEvent::RecorderBusy,     kMapUnreachable, kMainOnly, {}, true},
     {TWaitRow::MapCheck, TEvent::PowerButton,      kNone,           {},        {}, false},
-    {TWaitRow::MapCheck, TEvent::ConflictingPress, kMapUnreachable, kMainOnly, {}, true},
+    {TWaitRow::MapCheck, TEvent::EveryPress, kMapUnreachable, kMainOnly, {}, true},
 
     // A local playback while logged in: the link's end ends it, and the release plays nothing on; the
     // recorder's event and status on the local look leave it playing from the knob.
@@ -476,12 +475,12 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::SliderSettle, TEvent::RemoteWorkEnded,  kNone, kMainOnly, {TActivity::LocalPlayback, TActivity::Sound}, true},
     {TWaitRow::SliderSettle, TEvent::RecorderBusy,     kNone, kMainOnly, {TActivity::LocalPlayback, TActivity::Sound}, true},
     {TWaitRow::SliderSettle, TEvent::PowerButton,      kNone, {},        {}, false},
-    {TWaitRow::SliderSettle, TEvent::ConflictingPress, kNone, kMainOnly, {TActivity::LocalPlayback, TActivity::Sound}, true},
+    {TWaitRow::SliderSettle, TEvent::EveryPress, kNone, kMainOnly, {TActivity::LocalPlayback, TActivity::Sound}, true},
 
     // A folder plays only while no recorder is connected: there is no link, and nothing from a recorder.
     // Refused, the search button leaves the scan to finish and the first file to open.
     {TWaitRow::FolderScan, TEvent::PowerButton,      kNone, {},                          {}, false},
-    {TWaitRow::FolderScan, TEvent::ConflictingPress, kNone, {"TFrmMain", "TfrmFileList"}, {TActivity::LocalPlayback}, false},
+    {TWaitRow::FolderScan, TEvent::EveryPress, kNone, {"TFrmMain", "TfrmFileList"}, {TActivity::LocalPlayback}, false},
 
     // Started from the local look, as the delay's row. The heartbeat is disarmed while the image goes: none
     // can be lost. Refused, a second press leaves the image to go on to the recorder, which installs it.
@@ -490,7 +489,7 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::UpgradeSend, TEvent::RemoteWorkEnded,  kNone, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true, {QELFILE_FIRMWARE}},
     {TWaitRow::UpgradeSend, TEvent::RecorderBusy,     kNone, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true, {QELFILE_FIRMWARE}},
     {TWaitRow::UpgradeSend, TEvent::PowerButton,      kNone, {},        {}, false},
-    {TWaitRow::UpgradeSend, TEvent::ConflictingPress, kNone, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true, {QELFILE_FIRMWARE}},
+    {TWaitRow::UpgradeSend, TEvent::EveryPress, kNone, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true, {QELFILE_FIRMWARE}},
 
     // As the map's check: the opener is the desktop's, and it tells its answer (here: nothing could show
     // the folder) whatever became of the link, once.
@@ -500,13 +499,13 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::DetectOpener, TEvent::RemoteWorkEnded,  kOpenerFailed, kMainOnly, {}, true},
     {TWaitRow::DetectOpener, TEvent::RecorderBusy,     kOpenerFailed, kMainOnly, {}, true},
     {TWaitRow::DetectOpener, TEvent::PowerButton,      kNone,         {},        {}, false},
-    {TWaitRow::DetectOpener, TEvent::ConflictingPress, kOpenerFailed, kMainOnly, {}, true},
+    {TWaitRow::DetectOpener, TEvent::EveryPress, kOpenerFailed, kMainOnly, {}, true},
 
     // The rings fill within milliseconds and the wait has no limit: the recorder's events cannot surely
     // come inside it, so only the presses are cells (WaitEndsTest ends it through the way out itself).
     // Refused, the recorder disk button leaves the recording playing as Play started it.
     {TWaitRow::PlayRings, TEvent::PowerButton,      kNone, {},        {}, false},
-    {TWaitRow::PlayRings, TEvent::ConflictingPress, kNone, kMainOnly, {TActivity::LocalPlayback, TActivity::Sound}, true},
+    {TWaitRow::PlayRings, TEvent::EveryPress, kNone, kMainOnly, {TActivity::LocalPlayback, TActivity::Sound}, true},
 
     // As the apply's wait for its reply. The recorder still reads nothing when its event ends the pass: the
     // rest of the file stays queued, and the menu's OK stops quietly. No status can be asked behind the
@@ -517,17 +516,17 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::ApplySend, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::ApplySend, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true, {QELFILE_CONFIG}, kModeLive},
     {TWaitRow::ApplySend, TEvent::PowerButton,      kNone,        {},        {}, false},
-    {TWaitRow::ApplySend, TEvent::ConflictingPress, kNone,        kMainOnly, {}, true, {QELFILE_CONFIG}},
+    {TWaitRow::ApplySend, TEvent::EveryPress, kNone,        kMainOnly, {}, true, {QELFILE_CONFIG}},
 
     // No recorder answers and none is logged in: nothing of a link can come. The recording ends inside the
     // wait, paused at its end without its sound; refused, a second CONNECT leaves the first to fail.
     {TWaitRow::ConnectNoAnswer, TEvent::PowerButton,      kNone,          {},        {}, false},
-    {TWaitRow::ConnectNoAnswer, TEvent::ConflictingPress, kCannotConnect, kMainOnly, {TActivity::LocalPlayback}, false},
+    {TWaitRow::ConnectNoAnswer, TEvent::EveryPress, kCannotConnect, kMainOnly, {TActivity::LocalPlayback}, false},
 
     // As Play's wait with the recorder disk button: refused, the other row and the copy buttons leave the
     // recording playing as Play started it.
-    {TWaitRow::PlayRingsList,   TEvent::ConflictingPress, kNone, kMainOnly, {TActivity::LocalPlayback, TActivity::Sound}, true},
-    {TWaitRow::PlayRingsRecord, TEvent::ConflictingPress, kNone, kMainOnly, {TActivity::LocalPlayback, TActivity::Sound}, true},
+    {TWaitRow::PlayRingsList,   TEvent::EveryPress, kNone, kMainOnly, {TActivity::LocalPlayback, TActivity::Sound}, true},
+    {TWaitRow::PlayRingsRecord, TEvent::EveryPress, kNone, kMainOnly, {TActivity::LocalPlayback, TActivity::Sound}, true},
 };
 // clang-format on
 

@@ -30,6 +30,7 @@
 #include "platform/core/StrUtils.h"
 
 #include "platform/vcl/FormTesting.h"
+#include "platform/vcl/WaitInput.h"
 
 #include <algorithm>
 #include <atomic>
@@ -343,7 +344,7 @@ protected:
         if (const auto av = HeldAccept(row)) sim.HoldAccepts(*av, true);
     }
 
-    // The press that starts the row's wait; pressed again, the conflicting press.
+    // The press that starts the row's wait.
     void Press(TWaitRow row) {
         switch (row) {
         case TWaitRow::DatabaseDownload:
@@ -467,32 +468,36 @@ protected:
         }
     }
 
-    // A press that would start, end or change the row's work while it waits.
-    void Conflict(TWaitRow row) {
-        // The recorder disk button.
-        if (row == TWaitRow::FolderScan || row == TWaitRow::PlayRings)
-            FrmMain->BtnSearchClick(FrmMain->BtnSearch);
-        else if (row == TWaitRow::SliderSettle)
-            FrmMain->SliderSearchMouseDown(FrmMain->SliderSearch, mbLeft, {}, 0, 0);
-        else if (row == TWaitRow::PlayRingsList) {
-            frmFileList->lbFileList->SetItemIndex(1);
-            frmFileList->lbFileListClick(frmFileList->lbFileList);
-        } else if (row == TWaitRow::PlayRingsRecord) {
-            FrmMain->BtnRecStartClick(FrmMain->BtnRecStart);
-            FrmMain->BtnRecStopClick(FrmMain->BtnRecStop);
-        } else if (row == TWaitRow::RecordingOk)
-            frmRecord2->btnCancelClick(frmRecord2->btnCancel);
-        else if (row == TWaitRow::Heartbeat)
-            FrmMain->BtnLiveClick(FrmMain->BtnLive);
-        else if (row == TWaitRow::SearchTabMode || row == TWaitRow::SearchTabLast)
-            FrmMain->btnLocal_mClick(FrmMain->btnLocal_m);
-        else if (row == TWaitRow::LogInSysinfo || row == TWaitRow::LogInOption ||
-                 row == TWaitRow::LogInStatus || row == TWaitRow::LogInPassword ||
-                 row == TWaitRow::LogInCameras || row == TWaitRow::Connect || row == TWaitRow::AvConnect ||
-                 row == TWaitRow::ConnectNoAnswer)
-            FrmMain->BtnConnectClick(FrmMain->BtnConnect);
-        else
-            Press(row);
+    // The controls of the form that a hand can reach: shown, and of some size.
+    static void Reachable(TWinControl* parent, std::vector<TControl*>& out) {
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            TControl* c = parent->Controls(i);
+            if (!c->Showing() || c->Width() <= 0 || c->Height() <= 0) continue;
+            out.push_back(c);
+            if (auto* inner = dynamic_cast<TWinControl*>(c)) Reachable(inner, out);
+        }
+    }
+
+    // The hand at work while the wait pumps: every control of every window shown clicked at its middle;
+    // Return, Space, Escape and the arrows pressed at every window; every window but the main one closed
+    // by the window manager. The main window's ways out are the power button's column.
+    static void PressEverything() {
+        // The hand takes none of the waits' time: the settles' own seconds do not pass meanwhile.
+        FakeTick frozen(GetTickCount(), 0);
+        std::vector<TForm*> shown;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (Screen->Forms(i)->Visible()) shown.push_back(Screen->Forms(i));
+        for (TForm* form : shown) {
+            std::vector<TControl*> controls;
+            Reachable(form, controls);
+            for (TControl* control : controls)
+                if (control != FrmMain->BtnPower && control != FrmMain->BtnClose)
+                    form_testing::Click(control);
+            for (WORD key : {VK_RETURN, VK_SPACE, VK_ESCAPE, VK_LEFT, VK_RIGHT})
+                form_testing::PressKey(form, key);
+            if (form != FrmMain) form_testing::RequestWindowClose(form);
+        }
+        EXPECT_TRUE(WaitHoldsInput()) << "the wait ended before the hand did";
     }
 
     // The wait pumps: its reply is held, its file is on the way, or its pause has begun.
@@ -542,8 +547,8 @@ protected:
         // A send of the file waits: the recorder reads nothing more, and bytes are still to go.
         if (const auto serves = SendServes(row))
             return [&sim, serves] {
-                return sim.Faults().stopReading && FrmMain->PendingSendBytes > 0 &&
-                       FrmMain->Activities.RefusesPresses() && FrmMain->Activities.Running(*serves);
+                return sim.Faults().stopReading && FrmMain->PendingSendBytes > 0 && WaitHoldsInput() &&
+                       FrmMain->Activities.Running(*serves);
             };
         if (row == TWaitRow::DetectOpener || row == TWaitRow::MapCheck)
             return [] { return FrmMain->Activities.Waited(TActivity::LocalTask); };
@@ -624,12 +629,13 @@ protected:
             break;
         case TEvent::PowerButton: {
             FakeTick tick(1000, 10);
-            FrmMain->BtnPowerClick(FrmMain->BtnPower);
+            // Pressed by the hand: the one button the wait lets by.
+            form_testing::Click(FrmMain->BtnPower);
             break;
         }
-        case TEvent::ConflictingPress:
+        case TEvent::EveryPress:
             requestsBefore_ = Requests(sim);
-            Conflict(c.row);
+            PressEverything();
             requestsAfter_ = Requests(sim);
             break;
         }
@@ -644,8 +650,12 @@ protected:
         sim.SetFaults(f);
     }
 
-    // Requests (type 16, not replies) the recorder received.
-    static std::size_t Requests(recsim::RecSim& sim) { return Commands(sim).size(); }
+    // Requests (type 16, not replies) the recorder received, but the client's acknowledgements of the
+    // files it got, which may still be on their way when the hand begins.
+    static std::size_t Requests(recsim::RecSim& sim) {
+        const std::vector<DWORD> commands = Commands(sim);
+        return commands.size() - std::count(commands.begin(), commands.end(), DWORD{NETCMD_REPLY});
+    }
 
     std::vector<DWORD> CommandsAfterEvent(recsim::RecSim& sim) const {
         std::vector<DWORD> out;
@@ -693,7 +703,7 @@ TEST_P(EveryWait, EndsWithItsWorkAndTheNextLogInWorks) {
             // recorder reads again and
             // the file goes on. Where it ended, the recorder reads nothing until the press has returned,
             // and the send's wait must pump no more.
-            if (c.event == TEvent::ConflictingPress || c.event == TEvent::RecorderBusy ||
+            if (c.event == TEvent::EveryPress || c.event == TEvent::RecorderBusy ||
                 std::count(c.running.begin(), c.running.end(), *serves) == 1)
                 ReadAgain(sim);
             else
@@ -704,8 +714,7 @@ TEST_P(EveryWait, EndsWithItsWorkAndTheNextLogInWorks) {
                     // A turn later: the turn that ended the work may still run inside the wait.
                     [this] {
                         form_testing::RunLater([this] {
-                            sentOnAfterItsWork_ =
-                                FrmMain->PendingSendBytes > 0 && FrmMain->Activities.RefusesPresses();
+                            sentOnAfterItsWork_ = FrmMain->PendingSendBytes > 0 && WaitHoldsInput();
                         });
                     });
         }
@@ -803,7 +812,7 @@ TEST_P(EveryWait, EndsWithItsWorkAndTheNextLogInWorks) {
         EXPECT_TRUE(other_->Log().WaitForUpload(QELFILE_CONFIG, 2000));
         EXPECT_EQ(other_->Log().Uploads().size(), 1u);
     }
-    if (c.event == TEvent::ConflictingPress) {
+    if (c.event == TEvent::EveryPress) {
         // Refused: the recorder heard nothing of the second press.
         EXPECT_EQ(requestsAfter_, requestsBefore_);
     } else if (!EndsProgram(c)) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/StrUtils.h"
+#include "platform/vcl/WaitInput.h"
 
 #include <filesystem>
 #include <memory>
@@ -384,11 +385,11 @@ TEST_F(RecorderDiskSearch, TheDesktopsOpeningRefusesASecondPressAndEndsWithThePo
         fake->Add("/dev/sdb2", "ext2", "avfiles", "/media/rec");
         bool refusedInside = false;
         form_testing::RunLater([&] {
-            refusedInside = FrmMain->Activities.RefusesPresses();
+            refusedInside = WaitHoldsInput();
             if (row.power)
                 FrmMain->EndActivities(TWayOut::PowerOff);
             else
-                FrmMain->BtnDetectUsbClick(FrmMain->BtnDetectUsb);
+                form_testing::Click(FrmMain->BtnDetectUsb);
         });
         FrmMain->BtnDetectUsbClick(FrmMain->BtnDetectUsb);
         fake.reset();

@@ -225,7 +225,7 @@ TEST_F(MapWindow, TheCheckKeepsTheWindowWorkingAndEndsWhenTheLookUpHangs) {
     form_testing::RunLater([&] {
         form_testing::WaitUntil([&] { return probe->started.load(); }, 10000);
         pumpedMeanwhile = probe->started && !probe->release;
-        FrmMain->BtnOpenMapClick(FrmMain->BtnOpenMap); // a second press while the check runs
+        form_testing::Click(FrmMain->BtnOpenMap); // a second press while the check runs
     });
     testing_support::FakeTick tick(1000, 2);
     const auto start = std::chrono::steady_clock::now();

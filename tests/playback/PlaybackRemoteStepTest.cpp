@@ -4,6 +4,7 @@
 #include "tests/client/LoginRig.h"
 
 #include "formats/NetPacket.h"
+#include "platform/vcl/WaitInput.h"
 
 #include <utility>
 
@@ -120,7 +121,7 @@ TEST_F(RemoteStep, AStepWithoutAPictureGivesUpAndLeavesTheRecorderPaused) {
     testing_support::FakeTick tick(1000, 1000);
     FrmMain->BtnNextClick(FrmMain->BtnNext);
     EXPECT_EQ(Shown(), before);
-    EXPECT_FALSE(FrmMain->Activities.RefusesPresses());
+    EXPECT_FALSE(WaitHoldsInput());
     EXPECT_EQ(SentSince(sim, from, 2), (std::vector<DWORD>{G, P}));
 }
 

@@ -7,6 +7,7 @@
 #include "playback/Qelvidfile.h"
 
 #include "platform/vcl/FormTesting.h"
+#include "platform/vcl/WaitInput.h"
 
 #include <array>
 #include <chrono>
@@ -128,12 +129,13 @@ TEST_F(Standing, TheEndsPlaybackComesToAreTakenWhileAWaitPumps) {
         {
             // A wait pumps meanwhile, as a connect to a recorder that does not answer does.
             const CActivities::TWaiting waiting(FrmMain->Activities, TActivity::LocalTask);
+            const TWaitInput held;
             // Pressed inside it, REC STOP would run its folder chooser nested there: refused.
-            FrmMain->BtnRecStopClick(FrmMain->BtnRecStop);
+            form_testing::Click(FrmMain->BtnRecStop);
             EXPECT_EQ(FrmMain->StreamCopying, copying ? 1 : 0);
             ASSERT_LT(TicksUntilPaused(200), 200) << "the end was not taken";
             // A press is.
-            FrmMain->BtnPlayClick(FrmMain->BtnPlay);
+            form_testing::Click(FrmMain->BtnPlay);
             EXPECT_EQ(FrmMain->PlayState, kPlayStopped);
         }
         EXPECT_EQ(FrmMain->LastTransportKey, kKeyPause);
@@ -148,24 +150,27 @@ TEST_F(Standing, TheEndsPlaybackComesToAreTakenWhileAWaitPumps) {
     }
 }
 
-TEST_F(Standing, ASliderReleasedInsideAWaitEndsTheDragPausedAtTheKnob) {
+TEST_F(Standing, ASliderReleasedWhileAWaitPumpsEndsItsDragOnceTheWaitIsOver) {
     MakeList({FourCameras(4)});
     FrmMain->BtnPlayClick(FrmMain->BtnPlay);
     Ticks(10);
-    FrmMain->SliderSearchMouseDown(FrmMain->SliderSearch, mbLeft, {}, 0, 5);
-    FrmMain->SliderSearch->SetKnobPos(1000);
-    shown.clear();
+    // Dragged from its start to its end.
+    const int middle = FrmMain->SliderSearch->Height() / 2;
+    const TPoint end = Point(FrmMain->SliderSearch->Width() - 1, middle);
+    form_testing::MouseDown(FrmMain->SliderSearch, mbLeft, Point(1, middle));
+    form_testing::MouseMove(FrmMain->SliderSearch, end, TShiftState{ssLeft});
+    ASSERT_EQ(FrmMain->SliderDragging, 1);
     {
-        const CActivities::TWaiting waiting(FrmMain->Activities, TActivity::LocalTask);
-        FrmMain->SliderSearchMouseUp(FrmMain->SliderSearch, mbLeft, {}, 0, 5);
+        // The release comes while a wait pumps: held, so the playback restarts nowhere inside it.
+        const TWaitInput held;
+        form_testing::MouseUp(FrmMain->SliderSearch, mbLeft, end);
+        EXPECT_EQ(FrmMain->SliderDragging, 1);
+        EXPECT_FALSE(FrmMain->VideoReader->IsReaderRunning());
     }
-    EXPECT_EQ(FrmMain->SliderDragging, 0);
-    EXPECT_EQ(FrmMain->PlayState, kPlayStopped);
-    EXPECT_EQ(FrmMain->LastTransportKey, kKeyPause);
+    // Then the drag ends, and the playback goes on from the knob.
+    testing_support::FakeTick tick(1000, 10);
+    EXPECT_TRUE(form_testing::WaitUntil([] { return FrmMain->SliderDragging == 0; }, 5000));
     EXPECT_EQ(FrmMain->CurrentIndexPos, 479);
-    EXPECT_EQ(OnScreens(), (std::array<long, 4>{476, 477, 478, 479}));
-    // Play goes on from there.
-    FrmMain->BtnPlayClick(FrmMain->BtnPlay);
     EXPECT_EQ(FrmMain->PlayState, kPlayForward);
 }
 

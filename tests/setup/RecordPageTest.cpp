@@ -534,7 +534,7 @@ TEST_F(RecordPageTest, ASecondOkDuringTheWaitSendsNothingMore) {
     const TNotifyEvent waitShown = FrmWait->OnShow;
     FrmWait->OnShow = TNotifyEvent([&](TObject* sender) {
         waitShown(sender);
-        if (pressed++ == 0) form_testing::RunLater([] { frmRecord2->btnOkClick(frmRecord2->btnOk); });
+        if (pressed++ == 0) form_testing::RunLater([] { form_testing::Click(frmRecord2->btnOk); });
     });
     Page()->btnOkClick(Page()->btnOk);
     FrmWait->OnShow = waitShown;
@@ -569,7 +569,7 @@ TEST_F(RecordPageTest, CancelDuringTheOkWaitIsRefusedAndTheOkGoesOn) {
     const TNotifyEvent waitShown = FrmWait->OnShow;
     FrmWait->OnShow = TNotifyEvent([&](TObject* sender) {
         waitShown(sender);
-        if (pressed++ == 0) form_testing::RunLater([] { frmRecord2->btnCancelClick(frmRecord2->btnCancel); });
+        if (pressed++ == 0) form_testing::RunLater([] { form_testing::Click(frmRecord2->btnCancel); });
     });
     Page()->btnOkClick(Page()->btnOk);
     FrmWait->OnShow = waitShown;
