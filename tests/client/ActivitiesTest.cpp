@@ -193,6 +193,8 @@ protected:
         case TActivity::LocalPlayback:
             StartLocalPlayback(activity == TActivity::Sound);
             break;
+        default:
+            FAIL() << "no row starts " << ActivityName(activity);
         }
         ASSERT_TRUE(FrmMain->Activities.Running(activity)) << ActivityName(activity);
     }
@@ -318,7 +320,9 @@ TEST_P(EveryWayOut, EndsItsWorkAndTheNextLogInWorks) {
     recsim::RecSim& sim = Recorder();
     const bool offline =
         IsLocal(c.row.activity) && (c.column.way == TWayOut::PowerOff || c.column.way == TWayOut::NewConnect);
-    if (!offline) ASSERT_NO_FATAL_FAILURE(LogInTo(sim));
+    if (!offline) {
+        ASSERT_NO_FATAL_FAILURE(LogInTo(sim));
+    }
     ASSERT_NO_FATAL_FAILURE(Start(c.row.activity, sim));
     seen_.clear();
     const std::size_t from = sim.Log().Packets().size();
@@ -332,14 +336,17 @@ TEST_P(EveryWayOut, EndsItsWorkAndTheNextLogInWorks) {
         if (c.column.way == TWayOut::RemoteWorkEnded && c.row.tab == kModeSearch)
             stops.push_back(NETCMD_MODE);
     }
-    if (c.column.closesLink && c.column.way != TWayOut::NewConnect && !offline)
+    if (c.column.closesLink && c.column.way != TWayOut::NewConnect && !offline) {
         ASSERT_TRUE(sim.WaitForCommandConnection(false, 3000));
+    }
     ASSERT_TRUE(Settled(sim));
     EXPECT_EQ(StopsSince(sim, from), stops);
 
     ExpectNothingLeftOf(c);
     // No picture of what ran stays on the screens the new connection is to fill.
-    if (c.column.way == TWayOut::NewConnect) EXPECT_EQ(ScreensInUse(), 0);
+    if (c.column.way == TWayOut::NewConnect) {
+        EXPECT_EQ(ScreensInUse(), 0);
+    }
     if (c.column.way == TWayOut::PowerOff) {
         EXPECT_TRUE(Application->Terminated());
         EXPECT_EQ(FrmMain->CliSocket->State(), wsClosed);

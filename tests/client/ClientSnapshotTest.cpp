@@ -81,7 +81,9 @@ TEST_F(ClientSnapshots, TheOtherWindowsShowTheirSkinsAndTexts) {
         const form_testing::TSnapshot picture = form_testing::TakeSnapshot(w.form);
         EXPECT_EQ(picture.Width, w.form->Width());
         EXPECT_EQ(picture.Height, w.form->Height());
-        if (w.skin != nullptr) EXPECT_GT(SkinShare(picture, w.skin), 0.4);
+        if (w.skin != nullptr) {
+            EXPECT_GT(SkinShare(picture, w.skin), 0.4);
+        }
         for (TControl* control : w.inked)
             EXPECT_GT(InkIn(picture, w.form, control, 1), 10) << control->Name();
     }

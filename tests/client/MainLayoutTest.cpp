@@ -184,10 +184,12 @@ TEST_F(MainLayout, TheBarUnderTheScreensFollowsTheStandard) {
         EXPECT_EQ(FrmMain->ImgFrame3->Visible(), ntsc);
         EXPECT_EQ(FrmMain->MMTimerReverse->Interval(), ntsc ? 33u : 40u);
         EXPECT_EQ(FrmMain->PanelScreen->BoundsRect(), Rect(22, 24, 22 + 691, 24 + (ntsc ? 473 : 569)));
-        for (TImage* screen : FrmMain->VidScreen)
-            if (screen->Visible())
+        for (TImage* screen : FrmMain->VidScreen) {
+            if (screen->Visible()) {
                 EXPECT_EQ(screen->Height(), ntsc ? (FrmMain->ScreenCount == 1 ? 480 : 240)
                                                  : (FrmMain->ScreenCount == 1 ? 576 : 288));
+            }
+        }
         // Everything of the bar lies inside the window.
         for (const TopCase& t : tops) {
             TControl* control = FindControlByName(FrmMain, t.name);

@@ -526,7 +526,7 @@ TEST_F(RecordPageTest, ASecondOkDuringTheWaitSendsNothingMore) {
     recsim::RecSim& sim = StartSim();
     LogIn(sim);
     ASSERT_TRUE(LinkUp());
-    sim.SetReplyFault(104, recsim::ReplyFault{.delayMs = 300});
+    sim.SetReplyFault(104, recsim::ReplyFault{.delayMs = 300, .silent = false, .result = std::nullopt});
     StoreSetupFiles(RecorderConfig());
     OpenPage();
     // The user presses OK again while the first press waits for the recorder.
@@ -554,7 +554,7 @@ TEST_F(RecordPageTest, CancelDuringTheOkWaitIsRefusedAndTheOkGoesOn) {
     recsim::RecSim& sim = StartSim();
     LogIn(sim);
     ASSERT_TRUE(LinkUp());
-    sim.SetReplyFault(104, recsim::ReplyFault{.delayMs = 300});
+    sim.SetReplyFault(104, recsim::ReplyFault{.delayMs = 300, .silent = false, .result = std::nullopt});
     StoreSetupFiles(RecorderConfig());
     const std::string oldHolidays = "[holiday]\r\n54_1_1=1\r\n";
     const std::string oldSchedule = RecorderSchedule();
