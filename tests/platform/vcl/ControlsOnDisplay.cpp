@@ -29,20 +29,10 @@ public:
     void SetUp() override {
         HandTest::SetUp();
         if (IsSkipped()) return;
-        form_ = new TForm(Application);
-        form_->SetBorderStyle(bsNone);
-        form_->SetBounds(300, 200, 320, 200);
-        form_->Show();
-        Pump(300);
+        form_ = NewForm(Rect(300, 200, 620, 400));
+        ShowForm(form_);
     }
 
-    // Pressed, held 150 ms, let go.
-    static void ClickAt(TControl* c, int x, int y) {
-        Press(c, x, y);
-        Pump(150);
-        Release();
-        Pump(100);
-    }
     // Pressed at one point, moved to the other in steps of about 8 pixels, let go.
     static void DragOver(TControl* c, TPoint from, TPoint to) {
         Press(c, from.X, from.Y);

@@ -77,6 +77,25 @@ protected:
         Xdotool({"mousedown", "1"});
     }
     static void Release() { Xdotool({"mouseup", "1"}); }
+    // Pressed, held 150 ms, let go.
+    static void ClickAt(TControl* c, int x, int y) {
+        Press(c, x, y);
+        Pump(150);
+        Release();
+        Pump(100);
+    }
+    // A borderless form at `bounds`, not shown yet.
+    static TForm* NewForm(const TRect& bounds) {
+        auto* form = new TForm(Application);
+        form->SetBorderStyle(bsNone);
+        form->SetBounds(bounds.Left, bounds.Top, bounds.Right - bounds.Left, bounds.Bottom - bounds.Top);
+        return form;
+    }
+    // Shown, and the events of its showing taken in.
+    static void ShowForm(TForm* form) {
+        form->Show();
+        Pump(300);
+    }
 
     static inline const std::string* skip_ = nullptr;
 };

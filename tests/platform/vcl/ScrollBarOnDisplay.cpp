@@ -23,9 +23,7 @@ public:
     void SetUp() override {
         HandTest::SetUp();
         if (IsSkipped()) return;
-        form_ = new TForm(Application);
-        form_->SetBorderStyle(bsNone);
-        form_->SetBounds(300, 300, 240, 60);
+        form_ = NewForm(Rect(300, 300, 540, 360));
         bar_ = new TScrollBar(form_);
         bar_->SetParent(form_);
         // As the camera page has its brightness and contrast.
@@ -33,8 +31,7 @@ public:
         bar_->SetMax(100);
         bar_->SetLargeChange(10);
         bar_->SetPosition(50);
-        form_->Show();
-        Pump(300);
+        ShowForm(form_);
     }
 
     // Pressed at `x` from the bar's left edge (at mid height, as everywhere here), held `ms`, let go.

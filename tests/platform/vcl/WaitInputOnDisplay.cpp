@@ -21,14 +21,11 @@ public:
     void SetUp() override {
         HandTest::SetUp();
         if (IsSkipped()) return;
-        form_ = new TForm(Application);
-        form_->SetBorderStyle(bsNone);
-        form_->SetBounds(300, 200, 320, 200);
+        form_ = NewForm(Rect(300, 200, 620, 400));
         button_ = MakeButton(form_, 20, clicks_);
         kept_ = MakeButton(form_, 80, keptClicks_);
         form_->KeepInputWhileDisabled(kept_);
-        form_->Show();
-        Pump(300);
+        ShowForm(form_);
         // The form takes the keyboard: a press on its empty part.
         ClickAt(form_, 250, 150);
         button_->SetFocus();
@@ -41,13 +38,6 @@ public:
         button->SetBounds(20, top, 120, 30);
         button->OnClick = [&clicks](TObject*) { ++clicks; };
         return button;
-    }
-    // Pressed, held 150 ms, let go.
-    static void ClickAt(TControl* c, int x, int y) {
-        Press(c, x, y);
-        Pump(150);
-        Release();
-        Pump(100);
     }
     static void Key(const char* key) {
         Xdotool({"key", key});
