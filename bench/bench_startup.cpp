@@ -59,19 +59,12 @@ void Report(int fd, int width, int height) {
     if (::write(fd, text.data(), text.size()) < 0) std::_Exit(3);
 }
 
-int PaintEvents(TControl* control) {
-    int paints = form_testing::PaintEvents(control);
-    if (auto* parent = dynamic_cast<TWinControl*>(control))
-        for (int i = 0; i < parent->ControlCount(); ++i)
-            paints += PaintEvents(parent->Controls(i));
-    return paints;
-}
-
 // Pumps messages until some of the shown form has been painted on the screen, which happens once its
 // window is mapped; reports its size, or 0 0 when that did not come.
 void ReportPainted(int fd, TForm* form) {
     const bool painted =
-        form->Visible() && form_testing::WaitUntil([form] { return PaintEvents(form) > 0; }, 5000);
+        form->Visible() &&
+        form_testing::WaitUntil([form] { return form_testing::PaintEventsWithin(form) > 0; }, 5000);
     Report(fd, painted ? form->Width() : 0, painted ? form->Height() : 0);
 }
 

@@ -20,6 +20,8 @@
 #include <QWindow>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace vcl_internal {
@@ -102,6 +104,25 @@ TSnapshot TakeScreenPicture(TForm* form) {
 
 int PaintEvents(TControl* control) {
     return control->Peer()->paintEvents;
+}
+
+int PaintEventsWithin(TControl* control) {
+    int paints = PaintEvents(control);
+    if (auto* parent = dynamic_cast<TWinControl*>(control))
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            paints += PaintEventsWithin(parent->Controls(i));
+    return paints;
+}
+
+int ToolkitPoolThreads() {
+    int threads = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.starts_with("Thread (pooled")) ++threads;
+    }
+    return threads;
 }
 
 void SaveFormSnapshot(TForm* form, const std::string& pngFile) {

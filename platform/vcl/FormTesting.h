@@ -37,6 +37,10 @@ void SaveFormSnapshot(TForm* form, const std::string& pngFile);
 TSnapshot TakeScreenPicture(TForm* form);
 // Paint events the toolkit has sent the control so far: how often its area was painted on the screen.
 int PaintEvents(TControl* control);
+// The same, summed over the control and every control inside it.
+int PaintEventsWithin(TControl* control);
+// Threads of the toolkit's pool, which it starts to split large pixel work between.
+int ToolkitPoolThreads();
 
 // ---- finding controls ----
 

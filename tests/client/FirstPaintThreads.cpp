@@ -12,8 +12,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -22,25 +20,6 @@ namespace {
 void Say(const std::string& line) {
     const std::string text = line + "\n";
     if (::write(1, text.data(), text.size()) < 0) std::_Exit(3);
-}
-
-int PaintEvents(TControl* control) {
-    int paints = form_testing::PaintEvents(control);
-    if (auto* parent = dynamic_cast<TWinControl*>(control))
-        for (int i = 0; i < parent->ControlCount(); ++i)
-            paints += PaintEvents(parent->Controls(i));
-    return paints;
-}
-
-int PoolThreads() {
-    int threads = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name.starts_with("Thread (pooled")) ++threads;
-    }
-    return threads;
 }
 
 } // namespace
@@ -55,11 +34,11 @@ int main(int argc, char** argv) {
         return mrOk;
     });
     std::function<void()> watch = [&watch] {
-        if (FrmMain == nullptr || PaintEvents(FrmMain) == 0) {
+        if (FrmMain == nullptr || form_testing::PaintEventsWithin(FrmMain) == 0) {
             form_testing::RunLater(watch);
             return;
         }
-        Say("pool threads: " + std::to_string(PoolThreads()));
+        Say("pool threads: " + std::to_string(form_testing::ToolkitPoolThreads()));
         Application->Terminate();
     };
     form_testing::RunLater(watch);

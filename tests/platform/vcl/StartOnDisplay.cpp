@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,18 +19,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Threads of the toolkit's pool, which it starts to split large pixel work between.
-int PoolThreads() {
-    int threads = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name.starts_with("Thread (pooled")) ++threads;
-    }
-    return threads;
-}
 
 // On the program's one server, as the hand-on-display tests; its window manager is the one the test
 // plays.
@@ -135,9 +121,9 @@ TEST_F(StartOnDisplay, ATallPictureReachesTheScreenWholeWithoutTheToolkitsThread
             over.back()->SetBounds(left, 300, 40, 40);
             over.back()->SetParent(form);
         }
-        const int pool = PoolThreads();
+        const int pool = form_testing::ToolkitPoolThreads();
         const form_testing::TSnapshot screen = form_testing::TakeScreenPicture(form);
-        EXPECT_EQ(PoolThreads(), pool) << stripes->ClassName();
+        EXPECT_EQ(form_testing::ToolkitPoolThreads(), pool) << stripes->ClassName();
         const struct {
             int x, y;
             TColor colour;
