@@ -56,6 +56,16 @@ protected:
         form->SetBounds(at.Left, at.Top, at.Width(), at.Height());
         return form;
     }
+    // The application's main form, borderless as the program's, shown.
+    static TForm* ShowMainForm() {
+        TForm* main = nullptr;
+        Application->CreateForm(main);
+        main->SetBorderStyle(bsNone);
+        main->SetCaption("harbek main");
+        main->SetBounds(100, 100, 500, 400);
+        main->Show();
+        return main;
+    }
     // The managed window of that title, once the manager has it.
     static unsigned long Managed(const std::string& title) {
         unsigned long window = 0;
@@ -88,12 +98,7 @@ protected:
 };
 
 TEST_F(StackingOnDisplay, ATopmostDialogIsOverItsMainWindowAndUnderAnotherActiveProgram) {
-    TForm* main = nullptr;
-    Application->CreateForm(main);
-    main->SetBorderStyle(bsNone);
-    main->SetCaption("harbek main");
-    main->SetBounds(100, 100, 500, 400);
-    main->Show();
+    TForm* main = ShowMainForm();
     // The ways a dialog is made topmost: on its showing (as dialogs place themselves), by its style,
     // and moved there afterwards.
     TForm* placed = MakeForm("placed dialog", bsDialog, Rect(150, 150, 350, 300));
@@ -152,12 +157,7 @@ TEST_F(StackingOnDisplay, ATopmostDialogIsOverItsMainWindowAndUnderAnotherActive
 TEST_F(StackingOnDisplay, AWindowShownLaterIsOverTheOnesBeforeAMessageBoxOverABrowserWindowToo) {
     testing_support::TempDir dir;
     testing_support::WriteFileBytes(dir.File("page.html"), "<html><body>a page</body></html>");
-    TForm* main = nullptr;
-    Application->CreateForm(main);
-    main->SetBorderStyle(bsNone);
-    main->SetCaption("harbek main");
-    main->SetBounds(100, 100, 500, 400);
-    main->Show();
+    ShowMainForm();
     // As the map window: topmost when shown, a browser inside that starts its engine once shown.
     TForm* map = MakeForm("map", bsSingle, Rect(200, 150, 536, 465));
     map->OnShow = [map](TObject*) { map->SetTopmost(true); };
