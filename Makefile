@@ -26,8 +26,9 @@ E2E_FIRST_SEED ?= 100
 RECSIM ?=
 CMAKE_FLAGS ?=
 
-# What building and running the program needs; make demo, make install and make package install only these.
-RUN_PACKAGES := build-essential cmake ninja-build pkg-config file \
+# What building and running the program needs; make demo and make install install only these, make
+# package these and PACKAGE_PACKAGES.
+RUN_PACKAGES := build-essential cmake ninja-build pkg-config \
 	qt6-base-dev libgl-dev libjpeg62-turbo-dev libsqlite3-dev libspandsp-dev libasound2-dev libblkid-dev
 # Fonts the forms' families map to, with Japanese and Korean glyphs.
 RUN_PACKAGES += fonts-dejavu-core fonts-liberation fonts-ipafont-gothic fonts-nanum
@@ -44,23 +45,30 @@ TEST_PACKAGES += fonts-urw-base35
 # The real display of the end-to-end tests: the X server, its pointer and keyboard, its pictures and the
 # windows' properties.
 TEST_PACKAGES += xvfb xauth xdotool imagemagick x11-utils
-# The end-to-end roads' own requests to the X server, as a window manager sends them; a real window
-# manager (title bars, click focus, close buttons) for the roads and the on-display tests.
-TEST_PACKAGES += libx11-dev openbox
+# The end-to-end roads' own requests to the X server, as a window manager sends them, and their pointer
+# and keyboard (the server's test extension); a real window manager (title bars, click focus, close
+# buttons) for the roads and the on-display tests.
+TEST_PACKAGES += libx11-dev libxtst-dev openbox
 # Asking the window manager to close a window, as a task bar does.
 TEST_PACKAGES += wmctrl
+# The on-display tests' hand: the X server's test extension, which xdotool uses too, without a program
+# started between a press and its release; a processor load beside the tests, to run them as a busy
+# machine does (README).
+TEST_PACKAGES += libxtst-dev stress-ng
 # The recorder disk's file system and the time zones its tests need; the checkers of the installed
 # desktop entry and metainfo.
 TEST_PACKAGES += e2fsprogs tzdata desktop-file-utils appstream
+# What makes the Debian packages (debian/, tools/package.sh); the install tests make them too.
+PACKAGE_PACKAGES := debhelper dpkg-dev rsync
 # Debian's checker of the packages.
-TEST_PACKAGES += lintian
+TEST_PACKAGES += $(PACKAGE_PACKAGES) lintian
 DEB_PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 # Where make install puts the program (DESTDIR is put before it, for staging).
 PREFIX ?= /usr/local
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deps-run build test e2e-long asan fuzz demo install package bench format clean
+.PHONY: all deps deps-run deps-package build test e2e-long asan fuzz demo install package bench format clean
 
 all: build
 
@@ -80,6 +88,9 @@ endef
 deps-run:
 	$(call install-missing,$(RUN_PACKAGES))
 
+deps-package:
+	$(call install-missing,$(RUN_PACKAGES) $(PACKAGE_PACKAGES))
+
 deps:
 	$(call install-missing,$(DEB_PACKAGES))
 	@if ! locale -a 2>/dev/null | grep -qi '^es_ES\.utf-\?8$$'; then \
@@ -93,13 +104,15 @@ $(BUILD)/build.ninja:
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# A tree first configured without GoogleTest (make demo) is configured again to add the tests. The test
-# programs' heaps go into huge pages where the kernel offers them: two thousand programs each start the
-# toolkit and its windows, and page faults were a seventh of their processor time. The short tests run at a
-# lower priority than the long ones, whose end is the run's end.
+# A tree first configured without GoogleTest (make demo) is configured again to add the tests; the
+# packages' own build (tools/package.sh) compiles its program beside it, which the install tests pack.
+# The test programs' heaps go into huge pages where the kernel offers them: two thousand programs each
+# start the toolkit and its windows, and page faults were a seventh of their processor time. The short
+# tests run at a lower priority than the long ones, whose end is the run's end.
 test: deps
 	@[ ! -f $(BUILD)/build.ninja ] || [ -f $(BUILD)/tests/CTestTestfile.cmake ] || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	$(MAKE) build
+	./tools/package.sh $(BUILD) $(JOBS) compile
 	cd $(BUILD) && GLIBC_TUNABLES=glibc.malloc.hugetlb=1 HARBEK_SHORT_TEST_NICE=5 \
 		ctest --output-on-failure -j $(TEST_JOBS) --resource-spec-file $(CURDIR)/tests/resources.json
 
@@ -150,16 +163,15 @@ demo: deps-run $(BUILD)/build.ninja
 	./tools/demo.sh $(BUILD) $(RECSIM)
 
 # The program into $(DESTDIR)$(PREFIX): bin/harbek, share/harbek/, lib/harbek/, the desktop entry, icons,
-# metainfo and man page (cmake/HarbekInstall.cmake).
+# metainfo and man page (cmake/HarbekInstall.cmake). Stripped: the debugging information names the build's
+# folders.
 install: deps-run $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target harbek
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
-# The Debian packages harbek and harbek-map in $(BUILD)/packages/.
-package: deps-run $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target harbek
-	cd $(BUILD) && cpack
-	@ls -1 $(BUILD)/packages/*.deb
+# The Debian packages harbek and harbek-map, and their debugging symbols, in $(BUILD)/packages/ (debian/).
+package: deps-package
+	./tools/package.sh $(BUILD) $(JOBS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

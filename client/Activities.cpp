@@ -46,6 +46,8 @@ const char* WayOutName(TWayOut way) {
         return "recorder busy";
     case TWayOut::NewConnect:
         return "new connect";
+    case TWayOut::StopUnanswered:
+        return "stop unanswered";
     }
     return "";
 }
@@ -59,7 +61,11 @@ bool WayClosesLink(TWayOut way) {
 }
 
 bool WayEndsRemoteTabsOnly(TWayOut way) {
-    return way == TWayOut::RemoteWorkEnded || way == TWayOut::RecorderBusy;
+    return way == TWayOut::RemoteWorkEnded || way == TWayOut::RecorderBusy || way == TWayOut::StopUnanswered;
+}
+
+bool WayStopsRecorder(TWayOut way) {
+    return !WayLosesLink(way) && way != TWayOut::StopUnanswered;
 }
 
 void CActivities::End(TActivity activity) {

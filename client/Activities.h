@@ -10,6 +10,7 @@
 #include <array>
 #include <bitset>
 #include <cstddef>
+#include <utility>
 
 enum class TActivity : BYTE {
     LiveView,       // the recorder streams its cameras to the screens (112 until 113)
@@ -37,6 +38,7 @@ enum class TWayOut : BYTE {
     RemoteWorkEnded, // the recorder's device event 4 (1 or 2)
     RecorderBusy,    // the recorder's status 2 or 3 in a reply to 109
     NewConnect,      // a connect while a connection or playback is still up
+    StopUnanswered,  // the recorder left a stop of its stream unanswered: the tabs' work ends without it
 };
 const char* WayOutName(TWayOut way);
 
@@ -46,6 +48,8 @@ bool WayLosesLink(TWayOut way);
 bool WayClosesLink(TWayOut way);
 // Only the live and search tabs' work ends on this way: the client's local work and an upgrade go on.
 bool WayEndsRemoteTabsOnly(TWayOut way);
+// The recorder is told to stop what it streams on this way: it can still hear, and has not failed to.
+bool WayStopsRecorder(TWayOut way);
 
 class CActivities {
 public:
@@ -76,6 +80,10 @@ public:
 
     // A way out is being taken; nested events (a connection's closing) leave the ending to it.
     bool Ending() const { return ending_; }
+    // The link is to end once the way out under way has ended (the recorder's data cannot be read);
+    // taken, and so forgotten, where that way out ends.
+    void RequestLinkEnd() { linkEndRequested_ = true; }
+    bool TakeLinkEndRequest() { return std::exchange(linkEndRequested_, false); }
     class TEnding {
     public:
         explicit TEnding(CActivities& record) : record_(record) { record_.ending_ = true; }
@@ -98,4 +106,5 @@ private:
     std::bitset<kActivityCount> running_;
     std::array<int, kActivityCount> waits_{};
     bool ending_ = false;
+    bool linkEndRequested_ = false;
 };

@@ -1,7 +1,5 @@
 #include "client/AddressBook.h"
 
-#include "net/WSocketLib.h"
-
 #include "platform/core/StrUtils.h"
 
 #include <algorithm>
@@ -34,22 +32,6 @@ bool ParseDottedAddress(std::string_view text, TIPv4& address) {
 
 std::string DottedAddress(const TIPv4& address) {
     return Format("%u.%u.%u.%u", address[0], address[1], address[2], address[3]);
-}
-
-bool ResolveIPv4(const std::string& text, std::string& dotted) {
-    TIPv4 address{};
-    if (ParseDottedAddress(text, address)) {
-        dotted = DottedAddress(address);
-        return true;
-    }
-    if (text.empty()) return false;
-    const winsock::hostent* host = WSocket_gethostbyname(text.c_str());
-    if (host == nullptr || host->h_length < 4 || host->h_addr_list == nullptr ||
-        host->h_addr_list[0] == nullptr)
-        return false;
-    std::copy_n(reinterpret_cast<const BYTE*>(host->h_addr_list[0]), 4, address.begin());
-    dotted = DottedAddress(address);
-    return true;
 }
 
 bool ValidPortText(std::string_view text) {

@@ -14,9 +14,6 @@ using TIPv4 = std::array<BYTE, 4>;
 // Exactly four groups of one or more decimal digits, each at most 255, joined by '.', nothing after.
 bool ParseDottedAddress(std::string_view text, TIPv4& address);
 std::string DottedAddress(const TIPv4& address);
-// The dotted form of the text, or of the first IPv4 address its host name resolves to; false when
-// neither works.
-bool ResolveIPv4(const std::string& text, std::string& dotted);
 
 // A port the recorder can use: digits only, 1 to 65534 (the A/V connection takes the next one).
 bool ValidPortText(std::string_view text);

@@ -1,11 +1,14 @@
 #include "client/CommandLink.h"
 
+#include "client/LinkNumbers.h"
 #include "client/LinkWait.h"
 #include "net/WSocket.h"
 
 #include "platform/core/Debug.h"
 #include "platform/core/StrUtils.h"
 #include "platform/core/SysTime.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,7 +19,45 @@ void Trace(const char* method, const std::string& message) {
 // What the trace shows in place of a password.
 constexpr const char* kPasswordMask = "******";
 
+// The clock of a wait for what the recorder sends, which news of a file asked for (its announcement,
+// its bytes) restarts.
+class TNewsClock {
+public:
+    explicit TNewsClock(std::uint64_t news) : from_(GetTickCount()), seen_(news) {}
+    // Milliseconds since the wait began or the last news came.
+    std::int64_t Spent(std::uint64_t news) {
+        const DWORD now = GetTickCount();
+        if (news != seen_) {
+            seen_ = news;
+            from_ = now;
+        }
+        return TickDistance(from_, now);
+    }
+
+private:
+    DWORD from_;
+    std::uint64_t seen_;
+};
+
+// No recorder sends a setup file this large: such an announcement is not one of its files.
+bool Oversized(const TReceivedUnit& announcement) {
+    switch (announcement.FileKind) {
+    case QELFILE_CONFIG:
+    case QELFILE_SCHEDULE:
+    case QELFILE_HOLIDAY:
+    case QELFILE_INFO:
+        return announcement.Size > kMaxSetupFileBytes;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+std::string AnnouncedFileName(const TReceivedUnit& unit) {
+    const std::string name = QelFileName(unit.FileKind, unit.Disk);
+    return name.empty() ? std::to_string(unit.FileKind) : name;
+}
 
 // ---- Send path ----
 
@@ -189,16 +230,19 @@ int CCommandLink::SendCommandAndWait(DWORD command, DWORD arg0, DWORD timeoutMs,
     else
         SendNetPacketCommand2(command, arg0, arg1);
     bool replied = false;
-    const TWaitEnd end = PumpUntil(
-        serves, Activities,
+    // The reply may be going into a file the recorder announced longer than it is; none can come over a
+    // connection that is gone.
+    const TWaitEnd end = PumpBesideFiles(
+        serves,
         [&] {
-            // The reply may be going into a file the recorder announced longer than it is.
-            AbandonOverdueFile();
             replied = replies_.Endings(command) != before;
-            // No reply can come over a connection that is gone.
             return replied || !ConnectionUp();
         },
-        timeoutMs);
+        [&](std::int64_t sinceNews) {
+            // A reply behind a file still arriving waits as long as the file may.
+            const DWORD limit = Receiver.ReceivingAsked() ? std::max(timeoutMs, kFilePauseMs) : timeoutMs;
+            return static_cast<std::int64_t>(limit) - sinceNews;
+        });
     // No reply over a connection that is not up is no reply in time; Ended is for the activity ending.
     lastWaitEnd_ = !replied && end == TWaitEnd::Done ? TWaitEnd::TimedOut : end;
     if (end == TWaitEnd::Terminated) return 0;
@@ -207,6 +251,43 @@ int CCommandLink::SendCommandAndWait(DWORD command, DWORD arg0, DWORD timeoutMs,
     // Other replies may have come in behind this one; the caller reads its own.
     ReplySlot = replies_.Value(command);
     return 1;
+}
+
+TWaitEnd CCommandLink::WaitForFiles(TActivity serves, const std::function<bool()>& done, DWORD limitMs) {
+    const DWORD start = GetTickCount();
+    const TWaitEnd end = PumpBesideFiles(serves, done, [&](std::int64_t sinceNews) {
+        const std::int64_t pause = static_cast<std::int64_t>(kFilePauseMs) - sinceNews;
+        const std::int64_t all = static_cast<std::int64_t>(limitMs) -
+                                 static_cast<std::int64_t>(TickDistance(start, GetTickCount()));
+        return std::min(pause, all);
+    });
+    // A file given up ended it: what it waited for did not come.
+    return end == TWaitEnd::Done && !lastWaitFileNotWhole_.empty() ? TWaitEnd::TimedOut : end;
+}
+
+TWaitEnd CCommandLink::PumpBesideFiles(TActivity serves, const std::function<bool()>& done,
+                                       const std::function<std::int64_t(std::int64_t)>& remaining) {
+    const std::uint64_t givenUp = filesGivenUp_;
+    TNewsClock clock(askedFileNews_);
+    const TWaitEnd end = PumpUntil(
+        serves, Activities,
+        [&] {
+            // No read comes to give up a file whose bytes have stopped.
+            AbandonOverdueFile();
+            const bool finished = done();
+            // Nothing more comes from behind a file given up.
+            return finished || filesGivenUp_ != givenUp;
+        },
+        [&] { return remaining(clock.Spent(askedFileNews_)); });
+    NoteFilesGivenUp(givenUp);
+    return end;
+}
+
+void CCommandLink::NoteFilesGivenUp(std::uint64_t givenUp) {
+    if (filesGivenUp_ != givenUp)
+        lastWaitFileNotWhole_ = lastGivenUp_;
+    else
+        lastWaitFileNotWhole_.clear();
 }
 
 std::optional<int> CCommandLink::UploadReply(std::uint64_t upload) const {
@@ -272,9 +353,10 @@ void CCommandLink::ReceiveCommandData(TWSocket* socket, TObject* sender) {
     BYTE buffer[CCommandReceiver::kReadSize];
     const int n = socket->Receive(buffer, Receiver.ReadSize());
     if (n <= 0) return;
-    // Bytes past a file's time are the recorder's packets, not that file's.
-    AbandonOverdueFile();
+    // Queued first, so nothing an abandonment sets off can read newer bytes before these. Bytes past a
+    // file's time are the recorder's packets, not that file's.
     Receiver.Append(buffer, static_cast<std::size_t>(n));
+    AbandonOverdueFile();
     std::size_t processed = 0;
     TReceivedUnit unit;
     // Nested calls (a handler below pumps) take the following units themselves, in order.
@@ -288,6 +370,15 @@ void CCommandLink::ReceiveCommandData(TWSocket* socket, TObject* sender) {
             if (Receiver.ReceiveMode() == 1 && unit.packet.Command() == NETCMD_FILE) {
                 // A file's time runs from its announcement.
                 fileAnnouncedAt_ = fileBytesAt_ = GetTickCount();
+                if (!unit.Unasked) ++askedFileNews_;
+                if (Oversized(unit)) {
+                    // Not followed: what comes after it is read as packets, the step found again.
+                    Trace("CliSocketDataAvailable",
+                          Format("file kind %u announced with %u bytes, more than such a file holds",
+                                 unit.FileKind, unit.packet.Arg0()));
+                    GiveUpFile(true);
+                    break;
+                }
                 if (unit.Unasked) {
                     Trace("CliSocketDataAvailable",
                           Format("file kind %u of %u bytes not asked for: read past", unit.FileKind,
@@ -299,6 +390,7 @@ void CCommandLink::ReceiveCommandData(TWSocket* socket, TObject* sender) {
             break;
         case TReceivedUnit::FileProgress:
             fileBytesAt_ = GetTickCount();
+            if (!unit.Unasked) ++askedFileNews_;
             FileProgress(unit);
             break;
         case TReceivedUnit::FileDone:
@@ -320,6 +412,7 @@ void CCommandLink::NoteFileDone(const TReceivedUnit& unit) {
           Format("Finished Receiving File %llu", static_cast<unsigned long long>(unit.Received)));
     // Nobody waits for it, and nothing of it was kept.
     if (unit.Unasked) return;
+    ++askedFileNews_;
     if (unit.Stored) {
         FileReceived = 1;
         FileReceiveFailed = 0;
@@ -343,16 +436,21 @@ bool CCommandLink::GiveUpFile(bool overdue) {
     Trace("AbandonFile",
           Format("file kind %u: %llu of %llu bytes came", unit.FileKind,
                  static_cast<unsigned long long>(unit.Received), static_cast<unsigned long long>(unit.Size)));
-    if (!unit.Unasked) FileAbandoned(unit, overdue);
+    if (unit.Unasked) return true;
+    // The waits for it end: given up by the link, it will not come.
+    if (overdue) {
+        ++filesGivenUp_;
+        lastGivenUp_ = AnnouncedFileName(unit);
+    }
+    FileAbandoned(unit, overdue);
     return true;
 }
 
 void CCommandLink::AbandonOverdueFile() {
     if (Receiver.ReceiveMode() != 1) return;
     const DWORD now = GetTickCount();
-    // A recorder database may take minutes, as long as its bytes keep coming.
-    const bool stalled = TickDistance(fileBytesAt_, now) > kFileStallMs;
-    const bool late = !Receiver.ShowDownloadGauge() && TickDistance(fileAnnouncedAt_, now) > kFileLimitMs;
+    const bool stalled = TickDistance(fileBytesAt_, now) > kFilePauseMs;
+    const bool late = TickDistance(fileAnnouncedAt_, now) > kDatabaseLimitMs;
     if (stalled || late) GiveUpFile(true);
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,14 +20,18 @@
 class TObject;
 class TWSocket;
 
+// The name a file announcement gave, or its kind's number when it named none.
+std::string AnnouncedFileName(const TReceivedUnit& unit);
+
 inline constexpr DWORD kSendLimitMs = 5000;
 inline constexpr DWORD kReplyLimitMs = 5000;
+// The recording database's request waits this long; no file from the recorder takes longer, from its
+// announcement to its last byte.
 inline constexpr DWORD kDatabaseLimitMs = 300000;
-// A file other than a recorder database comes whole within this time of its announcement, or not at all.
-inline constexpr DWORD kFileLimitMs = 10000;
-// A file whose bytes stop for as long as a whole setup file may take has been announced longer than it
-// is sent; a recorder database may take minutes, but not pause that long.
-inline constexpr DWORD kFileStallMs = kFileLimitMs;
+// The allowance of a file that pauses: its bytes may stop this long, as they do on a vehicle's cellular
+// link, before it is given up. A wait for a file gets as long for each of its bytes, and so does a reply
+// that comes behind a file still arriving: neither is the recorder's silence.
+inline constexpr DWORD kFilePauseMs = 60000;
 // Bytes dropped without a packet found again, past which the recorder is not taken to regain its step.
 inline constexpr std::uint64_t kOutOfStepLimitBytes = 1u << 20;
 
@@ -90,6 +95,13 @@ public:
     // How the last SendCommandAndWait ended: Ended when the activity it served ended (the caller then
     // stops quietly), TimedOut when no reply came in time or over a connection that is not up.
     TWaitEnd LastWaitEnd() const { return lastWaitEnd_; }
+    // The file asked for that was given up while the last wait (for a reply or for files) ran, which
+    // ended it: the recorder did not send it whole. Empty when none was.
+    const std::string& LastWaitFileNotWhole() const { return lastWaitFileNotWhole_; }
+    // Pumps until `done` holds, or the files asked for stop coming: TimedOut when one is given up on the
+    // way (LastWaitFileNotWhole names it) or none of their bytes has come for kFilePauseMs, and after
+    // `limitMs` in all. Serves as SendCommandAndWait does.
+    TWaitEnd WaitForFiles(TActivity serves, const std::function<bool()>& done, DWORD limitMs = kNoLimitMs);
     const CReplyBook& Replies() const { return replies_; }
     // Uploads are numbered in the order of their announcements (104) on this link, and the recorder
     // answers them in that order: the nth reply to 104 is the nth upload's, however late it comes.
@@ -134,9 +146,9 @@ public:
     // than it sent, and what it sends next is read as packets again instead of as the file's bytes.
     // FileAbandoned says which file; false when none was being received.
     bool AbandonFile();
-    // Gives up the file being received once its bytes have stopped for kFileStallMs, or, for a file
-    // other than a recorder database, kFileLimitMs after its announcement. Called with every read, every
-    // turn of a reply's wait and every second of the heartbeat's timer.
+    // Gives up the file being received once its bytes have stopped for kFilePauseMs, or kDatabaseLimitMs
+    // after its announcement. Called with every read, every turn of a wait for the recorder and every
+    // second of the heartbeat's timer.
     void AbandonOverdueFile();
 
 protected:
@@ -164,6 +176,12 @@ private:
     bool ConnectionUp() const;
     void NoteFileDone(const TReceivedUnit& unit);
     bool GiveUpFile(bool overdue);
+    // Pumps until `done` or a file asked for is given up, for as long as `remaining` gives, which is
+    // handed the time since the wait began or the last news of such a file came.
+    TWaitEnd PumpBesideFiles(TActivity serves, const std::function<bool()>& done,
+                             const std::function<std::int64_t(std::int64_t)>& remaining);
+    // What the last wait ends with, by the files given up since `givenUp`.
+    void NoteFilesGivenUp(std::uint64_t givenUp);
 
     CReplyBook replies_;
     // Bytes handed to the socket and bytes it reported sent, since the link was reset.
@@ -176,5 +194,11 @@ private:
     // When the file being received was announced, and when its last bytes came.
     DWORD fileAnnouncedAt_ = 0;
     DWORD fileBytesAt_ = 0;
+    // Announcements and bytes of files asked for, and such files the link gave up, since it was made;
+    // the name of the last one given up.
+    std::uint64_t askedFileNews_ = 0;
+    std::uint64_t filesGivenUp_ = 0;
+    std::string lastGivenUp_;
+    std::string lastWaitFileNotWhole_;
     bool outOfStepTold_ = false;
 };

@@ -123,14 +123,15 @@ int RunHarbek() {
             Application->MessageBox(StartupLangString(60400), StartupLangString(60401), MB_OK);
             return 1;
         }
-        // Without its display the program cannot show a window or wait for the recorder.
-        Application->OnDisplayLost = [&instance](TObject*) {
-            if (FrmMain != nullptr) FrmMain->EndWithoutDisplay();
+        // Without its display, or told twice, the program neither shows a window nor waits for the
+        // recorder.
+        Application->OnEndNow = [&instance](TObject*) {
+            if (FrmMain != nullptr) FrmMain->EndAtOnce();
             instance.Release();
         };
         CreateHarbekWindows(TWindowStart::MainFirst);
         Application->Run();
-        Application->OnDisplayLost = nullptr;
+        Application->OnEndNow = nullptr;
     } catch (const std::exception& e) {
         Application->ShowException(e);
     } catch (...) {

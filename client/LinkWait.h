@@ -10,6 +10,7 @@
 #include "client/Activities.h"
 #include "platform/core/Types.h"
 
+#include <cstdint>
 #include <functional>
 
 enum class TWaitEnd {
@@ -32,6 +33,11 @@ DWORD TickDistance(DWORD from, DWORD to);
 // without a message names how often it is checked anyway (`recheckMs`).
 TWaitEnd PumpUntil(TActivity serves, CActivities& record, const std::function<bool()>& done, DWORD limitMs,
                    DWORD recheckMs = kNoLimitMs);
+
+// As PumpUntil, with a limit that moves: `leftMs` is asked every turn for the milliseconds the wait
+// still has, below 0 once they have passed (news of progress may give it more).
+TWaitEnd PumpUntil(TActivity serves, CActivities& record, const std::function<bool()>& done,
+                   const std::function<std::int64_t()>& leftMs);
 
 // Pumps for the whole time (TimedOut) unless the activity or the application ends first.
 TWaitEnd PumpFor(TActivity serves, CActivities& record, DWORD ms);

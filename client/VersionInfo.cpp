@@ -1,7 +1,11 @@
 #include "client/VersionInfo.h"
 
+#ifndef HARBEK_FILE_VERSION
+#error "HARBEK_FILE_VERSION comes from the project's version in CMake"
+#endif
+
 std::string ReadVersionValue(const std::string& name) {
-    return name == "FileVersion" ? std::string(kHarbekFileVersion) : std::string();
+    return name == "FileVersion" ? std::string(HARBEK_FILE_VERSION) : std::string();
 }
 
 std::string FormatVersionLine(const std::string& fileVersion) {

@@ -3,9 +3,6 @@
 
 #include <string>
 
-// The "FileVersion" of the program file.
-inline constexpr const char kHarbekFileVersion[] = "2.2.4.454";
-
 // The named value of the program's version information ("FileVersion"; empty for any other name).
 std::string ReadVersionValue(const std::string& name);
 // "Version " + the first 5 characters + ".B1 (Build " + the characters from the 7th on (at most 15) +

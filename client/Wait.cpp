@@ -9,6 +9,7 @@ TFormVar<TFrmWait> FrmWait;
 
 TFrmWait::TFrmWait(TComponent* owner) : TForm(owner) {
     LoadDefinition("Wait", Bindings());
+    HoldMainShortCuts();
 }
 
 const TFormBindings& TFrmWait::Bindings() {

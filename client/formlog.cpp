@@ -6,8 +6,11 @@
 #include "client/Placement.h"
 #include "client/main.h"
 
+#include "client/Wait.h"
+
 #include "controls/BmButton.h"
 #include "controls/imgframe.h"
+#include "net/WSocket.h"
 #include "net/WSocketLib.h"
 
 #include "platform/core/AppPaths.h"
@@ -20,6 +23,10 @@
 namespace {
 
 constexpr const char* kAddressBookName = "ipaddress.lst";
+// A name server that has not answered in the time a connect may take will not answer.
+constexpr DWORD kLookUpLimitMs = 20000;
+// Text: the typed name (%s) cannot be found.
+constexpr int kNameNotFound = 61110;
 
 } // namespace
 
@@ -27,6 +34,11 @@ TFormVar<TFrmLog> FrmLog;
 
 TFrmLog::TFrmLog(TComponent* owner) : TForm(owner) {
     LoadDefinition("formlog", Bindings());
+    // A name is looked up under the wait window, while the dialog stays: its way out drops the connect.
+    KeepInputWhileDisabled(BtnCancel);
+    KeepInputWhileDisabled(BtnClose);
+    NameLookUp = TCustomWSocket::Create<TWSocket>(this);
+    NameLookUp->OnDnsLookupDone = TDnsLookupDone(this, &TFrmLog::NameLookUpDone);
 }
 
 const TFormBindings& TFrmLog::Bindings() {
@@ -158,13 +170,10 @@ void TFrmLog::BtnOkClick(TObject*) {
         return;
     }
     std::string dotted;
-    const bool found = ResolveIPv4(address, dotted);
+    const bool found = AddressOf(address, dotted);
     if (WSocket_WSACleanup() != 0)
         DebugTrace("TFrmLog::BtnOkClick", Format("WSACleanup %d", WSocket_WSAGetLastError()));
-    if (!found) {
-        ShowBox(59824, 59877);
-        return;
-    }
+    if (!found) return;
     DebugTrace("TFrmLog::BtnOkClick", dotted);
     ResolvedAddress = dotted;
     Close();
@@ -177,12 +186,59 @@ void TFrmLog::BtnOkClick(TObject*) {
     }
 }
 
+bool TFrmLog::AddressOf(const std::string& text, std::string& dotted) {
+    TIPv4 address{};
+    if (::ParseDottedAddress(text, address)) {
+        dotted = DottedAddress(address);
+        return true;
+    }
+    if (FrmMain == nullptr) return false;
+    CActivities& record = FrmMain->Activities;
+    record.Begin(TActivity::LocalTask);
+    if (FrmWait != nullptr) FrmWait->Show();
+    lookUp_ = TLookUp::Asked;
+    try {
+        NameLookUp->DnsLookup(text);
+    } catch (const std::exception& e) {
+        DebugTrace("TFrmLog::BtnOkClick", e.what());
+        lookUp_ = TLookUp::NotFound;
+    }
+    const TWaitEnd end = PumpUntil(
+        TActivity::LocalTask, record, [this] { return lookUp_ != TLookUp::Asked; }, kLookUpLimitMs);
+    const bool found = lookUp_ == TLookUp::Found;
+    // An answer that comes after all is dropped.
+    if (lookUp_ == TLookUp::Asked) NameLookUp->CancelDnsLookup();
+    lookUp_ = TLookUp::Idle;
+    record.End(TActivity::LocalTask);
+    // CANCEL or the power button: their roads have put the windows right.
+    if (end == TWaitEnd::Ended || end == TWaitEnd::Terminated) return false;
+    if (!found) {
+        DebugTrace("TFrmLog::BtnOkClick", "not found: " + text);
+        if (FrmWait != nullptr) FrmWait->Close();
+        FrmMain->ShowMessageBox(Format(FrmMain->LoadLangString(kNameNotFound).c_str(), text.c_str()),
+                                FrmMain->LoadLangString(59824), 0);
+        return false;
+    }
+    dotted = NameLookUp->DnsResult();
+    return true;
+}
+
+void TFrmLog::NameLookUpDone(TObject*, WORD error) {
+    if (lookUp_ != TLookUp::Asked) return;
+    lookUp_ = error == 0 && !NameLookUp->DnsResult().empty() ? TLookUp::Found : TLookUp::NotFound;
+}
+
 void TFrmLog::ShowBox(int captionId, int textId) {
     if (FrmMain != nullptr)
         FrmMain->ShowMessageBox(FrmMain->LoadLangString(textId), FrmMain->LoadLangString(captionId), 0);
 }
 
 void TFrmLog::BtnCloseClick(TObject*) {
+    // A name being looked up is no longer wanted: the OK press waiting for it ends quietly.
+    if (lookUp_ == TLookUp::Asked && FrmMain != nullptr) {
+        FrmMain->Activities.End(TActivity::LocalTask);
+        if (FrmWait != nullptr) FrmWait->Close();
+    }
     Close();
     ebIP->SetText("");
     if (FrmMain != nullptr) FrmMain->SetEnabled(true);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "client/AddressBook.h"
+#include "client/LinkWait.h"
 #include "controls/BmButton.h"
 #include "controls/imgframe.h"
 #include "platform/vcl/Forms.h"
@@ -9,6 +10,8 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <string>
+
+class TWSocket;
 
 class TFrmLog : public TForm {
 public:
@@ -38,6 +41,8 @@ public:
     std::string ResolvedAddress;
     // The address book file, read when the dialog is shown and written when it closes.
     TAddressBookFile Book;
+    // Looks up a typed host name without holding up the window.
+    TWSocket* NameLookUp = nullptr;
 
     // 1 when the administrator level is chosen, else 2 when the user level is, else the last answer.
     int GetUserLevel();
@@ -68,6 +73,14 @@ private:
     void SaveAddressBook();
     void TellBookUnreadable();
     void ShowBox(int captionId, int textId);
+    // The dotted form of the address text, looked up as a host name unless it is one. False when the
+    // name is not found (told) or the look-up was given up by CANCEL or the power button (quietly).
+    bool AddressOf(const std::string& text, std::string& dotted);
+    void NameLookUpDone(TObject* sender, WORD error);
+
+    // The typed name's look-up: under way, or how it came out. Set by NameLookUpDone, read by the wait.
+    enum class TLookUp { Idle, Asked, Found, NotFound };
+    TLookUp lookUp_ = TLookUp::Idle;
 };
 
 extern TFormVar<TFrmLog> FrmLog;

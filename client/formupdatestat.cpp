@@ -12,6 +12,8 @@ TFormVar<TFrmUpdateStatus> FrmUpdateStatus;
 
 TFrmUpdateStatus::TFrmUpdateStatus(TComponent* owner) : TForm(owner) {
     LoadDefinition("formupdatestat", Bindings());
+    // Enter during an installation is no request for the main window's full mode.
+    HoldMainShortCuts();
 }
 
 const TFormBindings& TFrmUpdateStatus::Bindings() {

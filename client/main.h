@@ -55,6 +55,8 @@ inline constexpr UINT kMsgLoginAccepted = WM_APP + 4;
 inline constexpr UINT kMsgUpgradeRefused = WM_APP + 5;
 // The command connection has lost its step for good.
 inline constexpr UINT kMsgLinkUnreadable = WM_APP + 6;
+// The window's place or layout changed: the side panels are placed again.
+inline constexpr UINT kMsgPlaceSidePanels = WM_APP + 7;
 
 // CurrentMode values.
 inline constexpr int kModeLocal = 1;
@@ -305,6 +307,11 @@ public:
         int standard = 0;
     };
     std::array<TScreenPicture, 4> ScreenPictures;
+    // A camera's screen (its panel) and the texts over it.
+    TPanel* ScreenPanel(int camera) const;
+    TLabel* CameraLabel(int camera) const;
+    TLabel* GpsLabel(int camera) const;
+    TLabel* TachoLabel(int camera) const;
     TColor OverlayColor = 0;
     double LastLatitude = 0;
     double LastLongitude = 0;
@@ -332,6 +339,8 @@ public:
     int RecordState = 0;
     DWORD BackupSizeBytes = 0;
     DWORD BackupSizeKB = 0;
+    // The multicast group and port joined on this connection; port 0 until one is, and again once the
+    // link has ended (CloseLinkSockets).
     DWORD McastGroup = 0;
     DWORD McastPort = 0;
     CHeartbeatTicks HeartbeatTicks;
@@ -445,6 +454,9 @@ public:
 
     // ---- Window chrome, placement and message boxes ----
     void GetWorkArea(TRect& rect) const { rect = MainWindowRect; }
+    // The shown side panels beside the window as it is laid out now: the play list first, then the
+    // client log, which leaves the play list free as well.
+    void PlaceSidePanels();
     // Types 0 OK, 1 OK and Cancel, 4 Yes and No; any other type shows nothing and gives -1.
     int ShowMessageBox(const std::string& text, const std::string& caption, int type);
     int ShowMessageBoxEx(const std::string& text, const std::string& caption, int type, int width, int height,
@@ -594,6 +606,11 @@ public:
     void BtnUpgradeClick(TObject* sender);
     // count times: sleep 100 ms, then handle what is pending.
     void PumpDelay(int count);
+    // The recorder's answers to this client's requests to install (525) so far.
+    std::uint64_t InstallAnswers = 0;
+    // The recorder stopped taking the image or did not answer it in time (why: for the trace): the
+    // upgrade and the link end, and the user is told.
+    void GiveUpImage(const std::string& why);
     // The recorder reports this client's installation finished.
     void UpgradeFinished();
     void UpgradeRefused(DWORD errcode);
@@ -748,9 +765,10 @@ public:
     // The orderly end: stop commands, sockets, sound, the recorder disk, the working files, setup.ini,
     // then the window closes. Runs once, whichever way asks first.
     void EndProgram(TEndRequest request);
-    // The display is gone: what the end does on files, without a window or the recorder. Saved recordings
+    // The end without messages (the display is gone, or a second signal will not wait): what the end does
+    // on files, without a window or the recorder, unless the orderly end has done it. Saved recordings
     // get their index files; the folder is left to the next start.
-    void EndWithoutDisplay();
+    void EndAtOnce();
     void BtnPowerClick(TObject* sender);
     void BtnCloseClick(TObject* sender);
     // The window manager's close takes the power button's road.
@@ -778,12 +796,8 @@ private:
     void ShowCamera(int camera);
     void ApplyLayout(const ScreenLayout& layout);
     ScreenLayoutInput LayoutInput() const;
-    TPanel* ScreenPanel(int camera) const;
-    TLabel* CameraLabel(int camera) const;
     TLabel* MarkLabelA(int camera) const;
     TLabel* MarkLabelM(int camera) const;
-    TLabel* GpsLabel(int camera) const;
-    TLabel* TachoLabel(int camera) const;
     TLabel* FullTimeLabel(int camera) const;
     TMenuItem* CameraMenuItem(int camera) const;
     // Live view and remote work: the commands' outcomes as the debug list shows them.
@@ -796,6 +810,8 @@ private:
     void PrintCamera(int camera);
     void ShowOverlayColor(TMenuItem* item, TColor color);
     void StoreMainWindowRect();
+    // The window's rectangle or layout changed: what hangs on them follows.
+    void MainWindowChanged();
     void DragWindow(TMouseButton button);
     void BringSidePanelsToFront();
     int RunMessageBox(const std::string& text, const std::string& caption, int type, int areaLeft,
@@ -824,9 +840,12 @@ private:
     void ExecuteDeviceEvent(DWORD kind, DWORD detail);
     void ShowDiskError(DWORD detail);
     void ExecuteDeviceMessage(const NetMsgPacket& message);
-    // The buffer and the pause before the platform's receive buffer is set: 0x100000 bytes and 500 ms as
-    // the recorder announces a group.
-    void JoinMulticastGroup(DWORD group, DWORD port, DWORD bufferBytes = 0x100000, DWORD pauseMs = 500);
+    // The group the recorder announces is joined once a connection: its repeats, or a burst of
+    // announcements, join nothing more.
+    void JoinAnnouncedGroup(DWORD group, DWORD port);
+    // Joins the group afresh, with the platform's receive buffer of this size (0x100000 bytes as the
+    // recorder announces a group).
+    void JoinMulticastGroup(DWORD group, DWORD port, DWORD bufferBytes = 0x100000);
     void ShowModalBox(TForm* box);
     // Mode tabs and remote search: one waited command (5 s) with its debug line. Ended: a way out took
     // the work meanwhile and has told the user; the caller stops quietly.
@@ -835,12 +854,16 @@ private:
     // A command the recorder did not answer in time: its debug line, and the user is told, unless a way
     // out under way or the link's loss tells its own story.
     void NoAnswer(DWORD command);
+    // The file the last wait ended without (LastWaitFileNotWhole), told by name in a box of this caption.
+    void TellFileNotWhole(int captionId);
     // After a wait begun on `tab`: the link went, or a way out left the tab, while it pumped.
     bool WorkEndedMeanwhile(int tab) const;
     bool StatusRefused(bool closeWaitFirst);
     bool LeaveSearchMode(TObject* sender);
     void EndRemoteSearchState();
     void FailDbRequest(int textId, const char* prefix);
+    // The database's wait ran out: it did not come in time, or not whole.
+    void FailDbTimedOut();
     void EndSearchWithoutData();
 
     // Local playback's shared steps.

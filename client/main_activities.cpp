@@ -1,7 +1,7 @@
 // The one road by which the client's work with a recorder ends. The disconnect and power buttons, a
 // command or A/V connection that closes, a heartbeat that gets no answer, the recorder's end of remote
-// work and its busy status, and a connect while a connection is still up all take it; it stops what
-// the record says runs, always in the same order.
+// work and its busy status, a stop it leaves unanswered, and a connect while a connection is still up
+// all take it; it stops what the record says runs, always in the same order.
 #include "client/main.h"
 
 #include "client/formupdatestat.h"
@@ -14,6 +14,7 @@
 #include "client/LinkWait.h"
 #include "platform/core/Debug.h"
 #include "platform/core/StrUtils.h"
+#include "platform/vcl/WinUser.h"
 
 namespace {
 
@@ -44,6 +45,13 @@ bool TFrmMain::EndActivities(TWayOut way) {
     if (Activities.Ending()) return true;
     // The recorder's end of remote work and its busy status end the live and search tabs' work only.
     if (WayEndsRemoteTabsOnly(way) && CurrentMode == kModeLocal) return true;
+    // The link's end asked for meanwhile is acted on once this way out has ended, from the queue.
+    struct TAfterEnding {
+        TFrmMain& main;
+        ~TAfterEnding() {
+            if (main.Activities.TakeLinkEndRequest()) PostMessage(main.Handle(), kMsgLinkUnreadable, 0, 0);
+        }
+    } after{*this};
     CActivities::TEnding ending(Activities);
     DebugTrace("TFrmMain::EndActivities", WayOutName(way));
     const bool searchTab = CurrentMode == kModeSearch;
@@ -52,7 +60,7 @@ bool TFrmMain::EndActivities(TWayOut way) {
 
     // 1. Stop commands, while the link lives. The recorder streams one thing at a time: live pictures
     // (113) or a searched or backed-up recording (115).
-    const bool linkUp = !WayLosesLink(way) && CliSocket->State() == wsConnected;
+    const bool linkUp = WayStopsRecorder(way) && CliSocket->State() == wsConnected;
     const bool live = LiveActive();
     const bool recording = RemoteSearchActive() || StreamSaving();
     Activities.End(TActivity::LiveView);

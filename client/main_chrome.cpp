@@ -3,12 +3,16 @@
 #include "client/main.h"
 
 #include "client/Placement.h"
+#include "playback/FileList.h"
 #include "setup/Syslog.h"
 
 #include "platform/core/Debug.h"
 #include "platform/vcl/WinUser.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,6 +25,45 @@ TForm* VisibleFormOfClass(const char* className) {
         if (form->ClassName() == className && form->Visible()) return form;
     }
     return nullptr;
+}
+
+TRect OnScreen(const TWinControl* parent, const TRect& r) {
+    const TPoint at = parent->ClientToScreen(Point(r.Left, r.Top));
+    return Rect(at.X, at.Y, at.X + r.Width(), at.Y + r.Height());
+}
+
+// The window's screens and their texts, and the controls the user works with: every shown one but the
+// screens and the pictures that lie behind other controls.
+TMainWindowParts MainWindowParts(TFrmMain& main) {
+    TMainWindowParts parts;
+    TPanel* screens = main.PanelScreen;
+    for (int camera = 0; camera < 4 && screens->Visible(); ++camera) {
+        TPanel* panel = main.ScreenPanel(camera);
+        if (!panel->Visible()) continue;
+        const TRect r = OnScreen(screens, panel->BoundsRect());
+        int textRight = 0;
+        for (TControl* text :
+             {static_cast<TControl*>(main.CameraLabel(camera)), static_cast<TControl*>(main.GpsLabel(camera)),
+              static_cast<TControl*>(main.TachoLabel(camera))})
+            textRight = std::max(textRight, text->Left() + text->Width());
+        parts.screens.push_back(r);
+        parts.texts.push_back(Rect(r.Left, r.Top, std::min(r.Right, r.Left + textRight), r.Bottom));
+    }
+    std::vector<TControl*> shown;
+    for (int i = 0; i < main.ControlCount(); ++i)
+        if (TControl* control = main.Controls(i);
+            control != nullptr && control->Visible() && control != screens)
+            shown.push_back(control);
+    for (TControl* control : shown) {
+        const TRect r = control->BoundsRect();
+        const bool backdrop = std::any_of(shown.begin(), shown.end(), [&](TControl* other) {
+            const TRect o = other->BoundsRect();
+            return other != control && o.Left >= r.Left && o.Top >= r.Top && o.Right <= r.Right &&
+                   o.Bottom <= r.Bottom;
+        });
+        if (!backdrop) parts.controls.push_back(OnScreen(&main, r));
+    }
+    return parts;
 }
 
 } // namespace
@@ -61,8 +104,33 @@ int TFrmMain::ShowMessageBoxEx(const std::string& text, const std::string& capti
 
 void TFrmMain::BtnLoglistClick(TObject*) {
     if (frmSysLog == nullptr) return;
-    frmSysLog->Show();
     SysLogShown = 1;
+    frmSysLog->Show();
+}
+
+void TFrmMain::MainWindowChanged() {
+    // Dialogs centre on the place the window has now, also while the window manager still moves it.
+    StoreMainWindowRect();
+    // Placed once the change is whole: a new layout moves the controls after it has sized the window.
+    if (SysLogShown != 0 || FileListShown != 0) PostMessage(Handle(), kMsgPlaceSidePanels, 0, 0);
+}
+
+void TFrmMain::PlaceSidePanels() {
+    if (FullMode != 0) return;
+    TMainWindowParts parts = MainWindowParts(*this);
+    // The play list stands left of the window, where playback has always put it; the log right of it.
+    // Their flags are set before they show: a panel never shown is not created for this.
+    TForm* list = FileListShown != 0 ? static_cast<TForm*>(frmFileList) : nullptr;
+    TForm* log = SysLogShown != 0 ? static_cast<TForm*>(frmSysLog) : nullptr;
+    const std::pair<TForm*, TSidePanelSide> panels[] = {{list, {.leftFirst = true, .belowTop = 0}},
+                                                        {log, {.leftFirst = false, .belowTop = 28}}};
+    for (const auto& [panel, side] : panels) {
+        if (panel == nullptr || !panel->Visible()) continue;
+        const TPoint at = SidePanelPlace(BoundsRect(), panel->Width(), panel->Height(), side,
+                                         Screen->WorkAreaRect(), parts);
+        panel->SetBounds(at.X, at.Y, panel->Width(), panel->Height());
+        parts.panels.push_back(panel->BoundsRect());
+    }
 }
 
 void TFrmMain::BringSidePanelsToFront() {
@@ -77,7 +145,6 @@ void TFrmMain::DragWindow(TMouseButton button) {
     if (button != mbLeft) return;
     ReleaseCapture();
     Perform(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
-    StoreMainWindowRect();
     BringSidePanelsToFront();
 }
 

@@ -8,7 +8,6 @@
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/StrUtils.h"
-#include "platform/core/Threads.h"
 
 #include <algorithm>
 
@@ -45,7 +44,6 @@ void TFrmMain::MMTimerReverseTimer(TObject*) {
 void TFrmMain::MMTimerPutItemTimer(TObject*) {}
 
 void TFrmMain::ShowVideoRecord(QelFrameRecord& record) {
-    Sleep(0);
     if (OnPlaybackFrameShown) OnPlaybackFrameShown(record);
     const int screen = ScreenOf(record.channel);
     FileStandard = static_cast<int>(record.standard);

@@ -21,7 +21,6 @@ void Trace(const char* method, const std::string& message) {
 }
 
 constexpr DWORD kDebugMulticastBuffer = 512000;
-constexpr DWORD kDebugMulticastPauseMs = 2000;
 constexpr int kDebugWindowLeft = 300;
 constexpr int kDebugWindowTop = 500;
 constexpr std::size_t kTitleChars = 999;
@@ -47,7 +46,7 @@ void TFrmMain::Button1Click(TObject*) {
 }
 
 void TFrmMain::Button2Click(TObject*) {
-    JoinMulticastGroup(McastGroup, McastPort, kDebugMulticastBuffer, kDebugMulticastPauseMs);
+    JoinMulticastGroup(McastGroup, McastPort, kDebugMulticastBuffer);
 }
 
 void TFrmMain::Button3Click(TObject*) {

@@ -133,6 +133,7 @@ void TFrmMain::ApplyLayout(const ScreenLayout& l) {
     }
     if (l.checkQuad) MenuItemQuad->SetChecked(true);
     if (l.checkCamera >= 0) CameraMenuItem(l.checkCamera)->SetChecked(true);
+    MainWindowChanged();
 }
 
 void TFrmMain::ShowSingleCamera(int camera) {
@@ -240,6 +241,8 @@ void TFrmMain::ApplyVideoStandard(int standard) {
     TImgFrame* background = ntsc ? ImgFrame3 : ImgFrame1;
     SetClientWidth(background->Width());
     SetClientHeight(background->Height());
+    // PAL's window is taller than NTSC's: grown where it was, it may reach past the work area.
+    if (Visible() && FullMode == 0) KeepOnWorkArea();
     ImgFrame1->SetVisible(!ntsc);
     ImgFrame3->SetVisible(ntsc);
     for (const ControlTop& top : ControlTops())

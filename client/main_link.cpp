@@ -77,14 +77,18 @@ void TFrmMain::CloseLinkSockets() {
     Activities.End(TActivity::Link);
     AVDataCliSocket->Close();
     CliSocket->Close();
+    // The group was this recorder's: the next connection joins its own.
+    if (SocketMcast->State() != wsClosed && SocketMcast->State() != wsInvalidState) SocketMcast->Close();
+    McastGroup = 0;
+    McastPort = 0;
 }
 
 void TFrmMain::EndUnreadableLink() {
     // Closed meanwhile: its closing has been told.
     if (CliSocket->State() != wsConnected) return;
-    // A way out under way owns the window; this one follows it.
+    // A way out under way owns the window; this one follows where it ends.
     if (Activities.Ending()) {
-        PostMessage(Handle(), kMsgLinkUnreadable, 0, 0);
+        Activities.RequestLinkEnd();
         return;
     }
     Trace("EndUnreadableLink", "the recorder's data cannot be read");

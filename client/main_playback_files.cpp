@@ -286,8 +286,8 @@ void TFrmMain::LoadFolderPlayList(const std::string& folder, bool fromStart) {
         VideoReader->SetListStart(0);
         VideoReader->SetListEnd(FileListCount);
         if (FullMode == 0) {
-            frmFileList->Show();
             FileListShown = 1;
+            frmFileList->Show();
         }
         PlayListPos = PlayForward != 0 ? 0 : FileListCount - 1;
         frmFileList->lbFileList->SetItemIndex(PlayListPos);

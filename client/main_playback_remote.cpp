@@ -132,11 +132,15 @@ void TFrmMain::ShowQueuedFrames() {
 
 TFrmMain::TModeReply TFrmMain::RemoteStopCommand() {
     const TModeReply reply = ModeCommand(NETCMD_SEARCH_STOP, 0);
-    if (reply == TModeReply::TimedOut || reply == TModeReply::Failed) {
+    if (reply == TModeReply::TimedOut) {
+        // A recorder that leaves the stop unanswered plays nothing more to us: the search ends whole, its
+        // windows with it, and nothing that presumes it goes out.
+        EndActivities(TWayOut::StopUnanswered);
+        SetEnabled(true);
+    } else if (reply == TModeReply::Failed) {
         CloseWait();
         SetEnabled(true);
     }
-    if (reply == TModeReply::TimedOut) ShowLocalMode();
     return reply;
 }
 
@@ -149,7 +153,8 @@ void TFrmMain::RemoteStopSearch() {
         HideScreenMarks();
         if (AVDataCliSocket->Paused()) AVDataCliSocket->Resume();
         // The way out that ended the search has closed its windows: none opens again.
-        if (RemoteStopCommand() == TModeReply::Ended) return;
+        const TModeReply stop = RemoteStopCommand();
+        if (stop == TModeReply::Ended || stop == TModeReply::TimedOut) return;
         AvShow.lastShownTime = 0;
         AvShow.lastShownStamp = 0;
         lbState->SetCaption("");
@@ -189,7 +194,8 @@ void TFrmMain::BtnBack5Click(TObject*) {
         return;
     }
     // No new search after a way out ended this one meanwhile.
-    if (RemoteStopCommand() == TModeReply::Ended) return;
+    const TModeReply stop = RemoteStopCommand();
+    if (stop == TModeReply::Ended || stop == TModeReply::TimedOut) return;
     const std::int64_t t = static_cast<std::int64_t>(AvShow.lastShownTime) - kBackSeconds;
     const std::int64_t e = t + kBackWindowSeconds;
     const std::string path = ProgramFolder + QelFileName(QELFILE_DATABASE, static_cast<DWORD>(SearchMedium));

@@ -16,7 +16,6 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/StrUtils.h"
-#include "platform/core/Threads.h"
 #include "platform/vcl/WinUser.h"
 
 #include <memory>
@@ -31,12 +30,6 @@ void Trace(const char* method, const std::string& message) {
 constexpr const char* kDiskErrorCaption = "Disk_Error"; // untranslated: the box is found again by this title
 
 BYTE DiskErrorPending = 0;
-
-// The name a file announcement gave, or its kind's number when it named none.
-std::string AnnouncedFileName(const TReceivedUnit& unit) {
-    const std::string name = QelFileName(unit.FileKind, unit.Disk);
-    return name.empty() ? std::to_string(unit.FileKind) : name;
-}
 
 struct TRecordStateLook {
     TColor color;
@@ -232,6 +225,7 @@ void TFrmMain::ExecuteDeviceMessage(const NetMsgPacket& message) {
     }
     if (message.MsgId() == MSG_REPLY) {
         if (message.MsgRet() == MSG_FM_NETWORK_SYSTEM_UPGRADE) {
+            ++InstallAnswers;
             if (message.ErrCode() == 0)
                 DisplayConnectionStatus(LoadLangString(59834));
             else if (message.ErrCode() == 1) {
@@ -278,13 +272,9 @@ void TFrmMain::FileFinished(const TReceivedUnit& unit) {
     frmDownload->Hide();
 }
 
-void TFrmMain::FileAbandoned(const TReceivedUnit& unit, bool overdue) {
+void TFrmMain::FileAbandoned(const TReceivedUnit& unit, bool) {
+    // Whoever waited for it tells the user in a box, once its wait has ended.
     DisplayConnectionStatus(Format(LoadLangString(kFileNotWhole).c_str(), AnnouncedFileName(unit).c_str()));
-    // The search tab's download waits for this file while its bytes have stopped: it ends here, told,
-    // and its waits end quietly.
-    if (!overdue || !unit.Gauge || !Activities.Running(TActivity::SearchDownload)) return;
-    Activities.End(TActivity::SearchDownload);
-    FailDbRequest(kDbNotWhole, "FAILED:");
 }
 
 void TFrmMain::LinkOutOfStep(std::uint64_t dropped) {
@@ -310,10 +300,17 @@ void TFrmMain::Dispatch(TMessage& message) {
         LoginRefused();
         break;
     case kMsgJoinMulticast:
-        JoinMulticastGroup(static_cast<DWORD>(message.WParam), static_cast<DWORD>(message.LParam));
+        JoinAnnouncedGroup(static_cast<DWORD>(message.WParam), static_cast<DWORD>(message.LParam));
         break;
     case kMsgLoginAccepted:
         LoginAccepted();
+        break;
+    case WM_MOVE:
+    case WM_SIZE:
+        MainWindowChanged();
+        break;
+    case kMsgPlaceSidePanels:
+        PlaceSidePanels();
         break;
     case WM_ENDSESSION:
         // Posted by the application for a termination signal (its number) or the desktop session's end.
@@ -327,7 +324,15 @@ void TFrmMain::Dispatch(TMessage& message) {
     message.Result = 0;
 }
 
-void TFrmMain::JoinMulticastGroup(DWORD group, DWORD port, DWORD bufferBytes, DWORD pauseMs) {
+void TFrmMain::JoinAnnouncedGroup(DWORD group, DWORD port) {
+    if (McastPort != 0 || CliSocket->State() != wsConnected) {
+        Trace("JoinAnnouncedGroup", Format("group %08X port %u not joined: one a connection", group, port));
+        return;
+    }
+    JoinMulticastGroup(group, port);
+}
+
+void TFrmMain::JoinMulticastGroup(DWORD group, DWORD port, DWORD bufferBytes) {
     McastGroup = group;
     McastPort = port;
     if (port == 0) return;
@@ -347,7 +352,6 @@ void TFrmMain::JoinMulticastGroup(DWORD group, DWORD port, DWORD bufferBytes, DW
         return;
     }
     SocketMcast->SetBufSize(static_cast<int>(bufferBytes));
-    Sleep(pauseMs);
     int size = 0, length = sizeof size;
     WSocket_getsockopt(SocketMcast->HSocket(), winsock::SOL_SOCKET, winsock::SO_RCVBUF,
                        reinterpret_cast<char*>(&size), &length);

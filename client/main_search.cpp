@@ -13,6 +13,7 @@
 
 #include "client/LinkWait.h"
 #include "platform/core/FilePaths.h"
+#include "platform/core/StrUtils.h"
 #include "platform/core/SysTime.h"
 #include "platform/core/Threads.h"
 #include "platform/vcl/Dialogs.h"
@@ -74,8 +75,18 @@ void TFrmMain::FailDbRequest(int textId, const char* prefix) {
     // The file came and could not be kept here: where, and the system's reason.
     if (textId == kDbNotStored)
         text += "\n" + ExcludeTrailingPathDelimiter(Receiver.Folder()) + "\n" + FileStoreFailure;
+    // Which of the recorder's databases did not come whole.
+    if (textId == kDbNotWhole)
+        text = Format(text.c_str(), QelFileName(QELFILE_DATABASE, static_cast<DWORD>(SearchMedium)).c_str());
     ShowMessageBox(text, LoadLangString(59849), 0);
     AddDebugLine(prefix, NETCMD_FILE_REQUEST);
+}
+
+void TFrmMain::FailDbTimedOut() {
+    if (LastWaitFileNotWhole().empty())
+        FailDbRequest(59850, "TIME OUT:");
+    else
+        FailDbRequest(kDbNotWhole, "FAILED:");
 }
 
 bool TFrmMain::RequestDbFile(int medium) {
@@ -89,7 +100,7 @@ bool TFrmMain::RequestDbFile(int medium) {
     const DWORD start = GetTickCount();
     if (SendCommandAndWait(NETCMD_FILE_REQUEST, QELFILE_DATABASE, kDatabaseLimitMs,
                            static_cast<DWORD>(medium), TActivity::SearchDownload) == 0) {
-        if (LastWaitEnd() == TWaitEnd::TimedOut) FailDbRequest(59850, "TIME OUT:");
+        if (LastWaitEnd() == TWaitEnd::TimedOut) FailDbTimedOut();
         return false;
     }
     // The reply may have come with the end of the search tab's work.
@@ -98,15 +109,15 @@ bool TFrmMain::RequestDbFile(int medium) {
     if (result == 1) {
         // The reply may come before the file: the file itself is what was asked for.
         const DWORD spent = TickDistance(start, GetTickCount());
-        const TWaitEnd end = PumpUntil(
-            TActivity::SearchDownload, Activities,
+        const TWaitEnd end = WaitForFiles(
+            TActivity::SearchDownload,
             [&] { return FileReceived != 0 || FileReceiveFailed != 0 || CliSocket->State() != wsConnected; },
             spent < kDatabaseLimitMs ? kDatabaseLimitMs - spent : 0);
         // The road that ended it has told the user and given the local look.
         if (end == TWaitEnd::Ended || end == TWaitEnd::Terminated) return false;
         if (FileReceived == 0) {
             if (end == TWaitEnd::TimedOut)
-                FailDbRequest(59850, "TIME OUT:");
+                FailDbTimedOut();
             else if (FileReceiveFailed != 0)
                 FailDbRequest(kDbNotStored, "FAILED:");
             else
@@ -169,12 +180,14 @@ void TFrmMain::BtnDisserClick(TObject*) {
         const int replied = SendCommandAndWait(NETCMD_SEARCH_STOP, 0, kReplyLimitMs);
         if (WorkEndedMeanwhile(tab)) return;
         if (replied == 0) {
-            CloseWait();
-            SetEnabled(true);
-            CurrentMode = kModeLocal;
-            ShowLocalMode();
             NoAnswer(NETCMD_SEARCH_STOP);
-        } else if (ReplySlot == 2) {
+            // As the transport's STOP: the search ends whole without the recorder.
+            EndActivities(TWayOut::StopUnanswered);
+            SetEnabled(true);
+            DisplayConnectionStatus(LoadLangString(59835));
+            return;
+        }
+        if (ReplySlot == 2) {
             CloseWait();
             SetEnabled(true);
             AddDebugLine("FAILED:", NETCMD_SEARCH_STOP);
@@ -203,7 +216,7 @@ void TFrmMain::BtnDisserClick(TObject*) {
     DisplayConnectionStatus(LoadLangString(59835));
     SetEnabled(true);
     ShowPlaybackControls(true);
-    // A stop without an answer has shown the local tab, whose buttons stay its own.
+    // The local tab's buttons stay its own.
     if (CurrentMode == kModeLocal) return;
     BtnSer->SetVisible(true);
     BtnDisser->Hide();

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr DWORD kLogFileLimitMs = 10000;
 constexpr DWORD kLogSettleMs = 1000;
 
 void ShowSetupMenuAgain() {
@@ -64,8 +63,7 @@ void TFrmMain::ShowDeviceLog() {
         fail(true, NETCMD_FILE_REQUEST);
         return;
     }
-    switch (PumpUntil(
-        TActivity::SetupPass, Activities, [this] { return FileReceived != 0; }, kLogFileLimitMs)) {
+    switch (WaitForFiles(TActivity::SetupPass, [this] { return FileReceived != 0; })) {
     case TWaitEnd::Terminated:
     case TWaitEnd::Ended:
         return;
@@ -73,7 +71,10 @@ void TFrmMain::ShowDeviceLog() {
         // What the recorder sends next is not the log's.
         AbandonFile();
         CloseWait();
-        ShowMessageBox(LoadLangString(59858), LoadLangString(59856), 0);
+        if (!LastWaitFileNotWhole().empty())
+            TellFileNotWhole(59856);
+        else
+            ShowMessageBox(LoadLangString(59858), LoadLangString(59856), 0);
         ShowSetupMenuAgain();
         FileReceived = 0;
         return;

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr DWORD kSetupFilesLimitMs = 10000;
 constexpr DWORD kSetupStepPauseMs = 100;
 
 struct TSetupFile {
@@ -49,12 +48,24 @@ void TFrmMain::BtnSetupClick(TObject* sender) {
         ShowMessageBox(LoadLangString(59882), LoadLangString(59863), 0);
         return;
     }
+    // A file the recorder did not send whole ends the pass, told by name; the link stays.
+    auto notWhole = [this] {
+        TellFileNotWhole(59863);
+        SetEnabled(true);
+        FileReceived = 0;
+    };
     // One waited command; false when the pass ends here (the wait window closed, the window enabled).
     TActivity serves = TActivity::Link;
-    auto command = [this, sender, &serves](DWORD number, DWORD arg0) {
+    auto command = [this, sender, &serves, &notWhole](DWORD number, DWORD arg0) {
         if (SendCommandAndWait(number, arg0, kReplyLimitMs, 0, serves) == 0 || !Activities.Running(serves)) {
             // The link went or the pass was ended: that road has told the user and given the local look.
             if (LastWaitEnd() != TWaitEnd::TimedOut) return false;
+            // Its reply was due behind a file given up: the recorder is not silent, the file is what failed.
+            if (!LastWaitFileNotWhole().empty()) {
+                AddDebugLine("TIME OUT:", number);
+                notWhole();
+                return false;
+            }
             CloseWait();
             SetEnabled(true);
             CurrentMode = kModeLocal;
@@ -158,16 +169,17 @@ void TFrmMain::BtnSetupClick(TObject* sender) {
             if (!FileExists(path)) return false;
         return true;
     };
-    const TWaitEnd end = PumpUntil(
-        TActivity::SetupPass, Activities,
-        [&] {
-            return (present(required) && present(optional)) || FileReceiveFailed != 0 ||
-                   CliSocket->State() != wsConnected;
-        },
-        kSetupFilesLimitMs);
+    const TWaitEnd end = WaitForFiles(TActivity::SetupPass, [&] {
+        return (present(required) && present(optional)) || FileReceiveFailed != 0 ||
+               CliSocket->State() != wsConnected;
+    });
     if (end == TWaitEnd::Terminated || end == TWaitEnd::Ended) return;
     if (FileReceiveFailed != 0) {
         unstored(FileStoreFailure);
+        return;
+    }
+    if (!LastWaitFileNotWhole().empty()) {
+        notWhole();
         return;
     }
     // Without the configuration the menu has nothing to edit, and without its copy CANCEL could not

@@ -19,6 +19,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -42,13 +44,29 @@ const char* ChooserKey(TFrmMain::TChooser kind) {
     }
 }
 
+// Why the folder cannot take the settings, in the system's words; empty when it can.
+std::string WhyNotWritable(const std::string& folder) {
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) return std::string();
+    const int error = errno;
+    // A folder that is not there could not be made: the reason is its making's (a read-only home),
+    // not its absence.
+    if (error == ENOENT) {
+        std::error_code made;
+        std::filesystem::create_directories(folder, made);
+        if (made) return made.message();
+        if (::access(folder.c_str(), W_OK | X_OK) == 0) return std::string();
+        return std::strerror(errno);
+    }
+    return std::strerror(error);
+}
+
 } // namespace
 
 void TFrmMain::LoadSetupIni() {
     const std::string path = ProgramFolder + kSetupIni;
     // Every save replaces the file from its folder. Found out now: the saves on the way out tell nobody.
-    if (::access(ProgramFolder.c_str(), W_OK | X_OK) != 0) {
-        TellSettingsNotSaved(path, std::strerror(errno));
+    if (const std::string why = WhyNotWritable(ProgramFolder); !why.empty()) {
+        TellSettingsNotSaved(path, why);
     } else if (!FileExists(path)) {
         try {
             TFileStream created(path, fmCreate);

@@ -68,7 +68,8 @@ void TFrmMain::EndProgram(TEndRequest request) {
     CloseProgram();
 }
 
-void TFrmMain::EndWithoutDisplay() {
+void TFrmMain::EndAtOnce() {
+    if (programEnd_ == TProgramEnd::Closing) return;
     if (StreamCopying != 0) FinishStreamCopyFile();
     if (StreamSaving()) Saver.Finish(false);
     ReleaseRecorderDisk();

@@ -30,6 +30,9 @@ constexpr DWORD kUpgradeBlockBytes = 4096;
 constexpr const char* kImageFilter = "System Image|*.BIN;*.TAR";
 // The recorder gets a moment with the image before it is asked to install it.
 constexpr int kInstallDelaySteps = 5;
+// The recorder answers the image once it holds all of it: what the sockets still held when the last
+// send returned comes to it as a setup file comes to the client, and may pause as long.
+constexpr DWORD kImageReplyLimitMs = kFilePauseMs;
 // Texts: the recorder did not answer the check; it stopped taking the image.
 constexpr int kCheckUnanswered = 61002;
 constexpr int kImageNotTaken = 61003;
@@ -128,6 +131,11 @@ void TFrmMain::BtnUpgradeClick(TObject*) {
     SendNetPacketCommand(NETCMD_FILE, static_cast<DWORD>(size));
     // The image's own reply, not a late one to an earlier upload.
     const std::uint64_t upload = LastUpload();
+    // A way out has ended the upgrade meanwhile. A link lost until the image is answered was not told
+    // (the heartbeat is quiet till then); the user's own disconnect needs no telling.
+    const auto endedMeanwhile = [this] {
+        if (DisconnectRequested == 0) ShowMessageBox(LoadLangString(59879), LoadLangString(59878), 0);
+    };
     BYTE block[kUpgradeBlockBytes];
     std::int64_t total = 0;
     bool linkLost = false;
@@ -142,9 +150,7 @@ void TFrmMain::BtnUpgradeClick(TObject*) {
         if (read <= 0) break;
         const int sent = SocketSend(block, read);
         if (!UpgradeRunning()) {
-            // A way out has ended it meanwhile. A link lost mid-transfer was not told (the heartbeat is
-            // quiet while the image goes); the user's own disconnect needs no telling.
-            if (DisconnectRequested == 0) ShowMessageBox(LoadLangString(59879), LoadLangString(59878), 0);
+            endedMeanwhile();
             return;
         }
         if (sent < 0 || CliSocket->State() != wsConnected) {
@@ -153,14 +159,8 @@ void TFrmMain::BtnUpgradeClick(TObject*) {
         }
         if (LastSendEnd() == TWaitEnd::TimedOut) {
             // The block is still not taken after the send's limit: the recorder has stopped reading.
-            // What it already holds of the image is of no use, and what is queued cannot be called back.
-            Trace("BtnUpgradeClick", Format("the recorder stopped taking the image at %lld bytes",
-                                            static_cast<long long>(total)));
-            Activities.End(TActivity::Upgrade);
-            FrmUpdateStatus->Close();
-            HeartbeatArmed = 0;
-            CloseLinkSockets();
-            ShowMessageBox(LoadLangString(kImageNotTaken), LoadLangString(59872), 0);
+            GiveUpImage(
+                Format("the recorder stopped taking the image at %lld bytes", static_cast<long long>(total)));
             return;
         }
         total += sent;
@@ -182,6 +182,21 @@ void TFrmMain::BtnUpgradeClick(TObject*) {
         return;
     }
     if (!linkLost) {
+        // A small image lies whole in the sockets' buffers when the last send returns: only the recorder's
+        // reply says it took the image.
+        const TWaitEnd end = PumpUntil(
+            TActivity::Upgrade, Activities,
+            [&] { return UploadReply(upload).has_value() || CliSocket->State() != wsConnected; },
+            kImageReplyLimitMs);
+        if (end == TWaitEnd::Terminated) return;
+        if (end == TWaitEnd::Ended) {
+            endedMeanwhile();
+            return;
+        }
+        if (end == TWaitEnd::TimedOut) {
+            GiveUpImage("the recorder did not answer the image");
+            return;
+        }
         HeartbeatArmed = PasswordOnlyLogin == 0 ? heartbeatWas : 0;
         PumpDelay(kInstallDelaySteps);
         if (!UpgradeRunning()) return;
@@ -204,7 +219,24 @@ void TFrmMain::BtnUpgradeClick(TObject*) {
     }
 
     Trace("BtnUpgradeClick", "Calling MSG_FM_NETWORK_SYSTEM_UPGRADE");
+    const std::uint64_t answers = InstallAnswers;
     SendNetQelMsg(MSG_FM_NETWORK_SYSTEM_UPGRADE, 0, 0, 0, 0, 0, std::string());
+    // The installation itself may take the recorder long; its answer to the request may not.
+    const TWaitEnd end = PumpUntil(
+        TActivity::Upgrade, Activities,
+        [&] { return InstallAnswers != answers || CliSocket->State() != wsConnected; }, kReplyLimitMs);
+    if (end == TWaitEnd::TimedOut) GiveUpImage("the recorder did not answer the request to install");
+}
+
+void TFrmMain::GiveUpImage(const std::string& why) {
+    // What the recorder holds of the image is of no use, and what is queued cannot be called back: the
+    // link goes with it.
+    Trace("BtnUpgradeClick", why);
+    Activities.End(TActivity::Upgrade);
+    FrmUpdateStatus->Close();
+    HeartbeatArmed = 0;
+    CloseLinkSockets();
+    ShowMessageBox(LoadLangString(kImageNotTaken), LoadLangString(59872), 0);
 }
 
 void TFrmMain::UpgradeFinished() {

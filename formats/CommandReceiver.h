@@ -71,6 +71,8 @@ public:
     std::uint64_t RecvFileSize() const { return fileSize_; }
     std::uint64_t RecvFileReceived() const { return fileReceived_; }
     bool ShowDownloadGauge() const { return fileMode_ && gauge_; }
+    // A file that was asked for is being received.
+    bool ReceivingAsked() const { return fileMode_ && !unasked_; }
     std::size_t Queued() const { return queue_.size() - head_; }
     // Bytes dropped since the last packet because they began none: the stream is out of step by that
     // much and has not found a packet again yet.

@@ -149,9 +149,7 @@ bool TfrmFileList::LoadFolder(const std::string& folder, const std::string& mask
 void TfrmFileList::FormShow(TObject*) {
     SetClientWidth(ImgFrame1->Width());
     SetClientHeight(ImgFrame1->Height());
-    if (FrmMain == nullptr) return;
-    SetTop(FrmMain->Top());
-    SetLeft(std::max(0, FrmMain->Left() - Width()));
+    if (FrmMain != nullptr) FrmMain->PlaceSidePanels();
 }
 
 void TfrmFileList::BtnCloseClick(TObject*) {

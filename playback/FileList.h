@@ -28,6 +28,8 @@ public:
     bool ScanEnded() const { return scanEnded_; }
     int GetSelectedIndex() const { return selectedIndex_; }
 
+    // Beside the main window, its left side first; the main window places it again whenever its place
+    // or layout changes.
     void FormShow(TObject* sender);
     void BtnCloseClick(TObject* sender);
     void BtnMinimizeClick(TObject* sender);

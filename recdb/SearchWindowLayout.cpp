@@ -44,12 +44,10 @@ void PlaceTableWindow(TForm* form) {
     }
     const int w = form->ClientWidth();
     const int h = form->ClientHeight();
-    int x = std::max(0, (mainWidth - w) / 2 + main.Left);
-    int y = std::max(0, (mainHeight - h + kCaptionAllowance) / 2 + main.Top);
-    const TRect area = Screen->WorkAreaRect();
-    if (x + w > area.Right) x = area.Right - w;
-    if (y + h + kCaptionAllowance > area.Bottom) y = area.Bottom - h - kCaptionAllowance;
-    form->SetBounds(x, y, form->Width(), form->Height());
+    const int x = (mainWidth - w) / 2 + main.Left;
+    const int y = (mainHeight - h + kCaptionAllowance) / 2 + main.Top;
+    const TPoint at = PlaceInWorkArea(Rect(x, y, x + w, y + h + kCaptionAllowance), Screen->WorkAreaRect());
+    form->SetBounds(at.X, at.Y, form->Width(), form->Height());
     form->SetTopmost(true);
 }
 

@@ -122,8 +122,10 @@ void SetLastError(DWORD error) {
     tLastError = error;
 }
 
-void SetThreadIdleWaiter(IdleWaiter waiter) {
+IdleWaiter SetThreadIdleWaiter(IdleWaiter waiter) {
+    const IdleWaiter before = tIdleWaiter;
     tIdleWaiter = waiter;
+    return before;
 }
 
 void Sleep(DWORD milliseconds) {

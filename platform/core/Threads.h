@@ -22,7 +22,8 @@ void SetLastError(DWORD error);
 // spinning; the waiter gets the requested milliseconds and returns once it has waited.
 void Sleep(DWORD milliseconds);
 using IdleWaiter = void (*)(DWORD milliseconds);
-void SetThreadIdleWaiter(IdleWaiter waiter);
+// Returns the thread's waiter before.
+IdleWaiter SetThreadIdleWaiter(IdleWaiter waiter);
 
 // Recursive lock with the platform's critical-section calls.
 struct CRITICAL_SECTION {

@@ -8,7 +8,7 @@
 // What the program says about itself, in the user's language.
 struct TProgramAbout {
     std::string Name;               // the command's name, "harbek"
-    std::string Version;            // "0.1.0"
+    std::string Version;            // "2.2.4"
     std::string Help;               // what --help prints
     std::string NoDisplay;          // the error without a display
     std::string UnreachableDisplay; // the error for a display that cannot be opened; "%s" stands for it

@@ -202,6 +202,23 @@ void TForm::UpdateWindowGeometry() {
 void TForm::BoundsChanged() {
     TWinControl::BoundsChanged();
     UpdateWindowGeometry();
+    // Every move and resize, the program's own and the window manager's, reaches the form's message
+    // handler as it reaches a window procedure: WM_MOVE with the client area's origin, WM_SIZE with its size.
+    const TRect now = BoundsRect();
+    const bool moved = now.Left != reportedBounds_.Left || now.Top != reportedBounds_.Top;
+    const bool sized = now.Width() != reportedBounds_.Width() || now.Height() != reportedBounds_.Height();
+    reportedBounds_ = now;
+    if (moved) {
+        const TPoint origin = ClientOrigin();
+        Perform(WM_MOVE, 0,
+                static_cast<LPARAM>(MAKELONG(static_cast<WORD>(origin.X), static_cast<WORD>(origin.Y))));
+    }
+    if (sized) {
+        const TRect client = ClientRect();
+        Perform(WM_SIZE, SIZE_RESTORED,
+                static_cast<LPARAM>(
+                    MAKELONG(static_cast<WORD>(client.Width()), static_cast<WORD>(client.Height()))));
+    }
 }
 
 void TForm::WindowGeometryChanged() {
@@ -293,14 +310,15 @@ void TForm::PlaceByPosition() {
     }
 }
 
+TPoint PlaceInWorkArea(const TRect& window, const TRect& area) {
+    if (area.Width() <= 0 || area.Height() <= 0) return Point(window.Left, window.Top);
+    return Point(std::max(std::min(window.Left, area.Right - window.Width()), area.Left),
+                 std::max(std::min(window.Top, area.Bottom - window.Height()), area.Top));
+}
+
 void TForm::KeepOnWorkArea() {
-    // A window larger than the work area keeps its top-left corner on it: its title bar is the handle
-    // that moves, minimises and closes it.
-    const TRect area = Screen->WorkAreaRect();
-    if (area.Width() <= 0 || area.Height() <= 0) return;
-    const int left = std::max(std::min(Left(), area.Right - Width()), area.Left);
-    const int top = std::max(std::min(Top(), area.Bottom - Height()), area.Top);
-    if (left != Left() || top != Top()) SetBounds(left, top, Width(), Height());
+    const TPoint at = PlaceInWorkArea(BoundsRect(), Screen->WorkAreaRect());
+    if (at.X != Left() || at.Y != Top()) SetBounds(at.X, at.Y, Width(), Height());
 }
 
 void TForm::SetVisible(bool value) {
@@ -536,6 +554,14 @@ bool TForm::TakesInput(const TControl* control) const {
 bool TForm::KeepsInput(const TControl* control) const {
     for (const TControl* c = control; c != nullptr && c != this; c = c->Parent())
         if (std::find(keptInput_.begin(), keptInput_.end(), c) != keptInput_.end()) return true;
+    return false;
+}
+
+bool TForm::MainShortCutsHeld() {
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        const TForm* form = Screen->Forms(i);
+        if (form->holdsMainShortCuts_ && form->Visible()) return true;
+    }
     return false;
 }
 

@@ -114,6 +114,11 @@ public:
     void KeepInputWhileDisabled(TControl* control) { keptInput_.push_back(control); }
     // The control lies in one the form keeps so.
     bool KeepsInput(const TControl* control) const;
+    // While the form is shown (a progress or wait window), keys are no short-cuts of the main form's,
+    // whichever window they are pressed in.
+    void HoldMainShortCuts() { holdsMainShortCuts_ = true; }
+    // A form that holds them is shown.
+    static bool MainShortCutsHeld();
 
     void SetVisible(bool value) override;
     void SetEnabled(bool value) override;
@@ -146,9 +151,14 @@ public:
     // HTBOTTOMRIGHT and that point does. The window manager's own sizing where it offers one.
     void StartSizing(TPoint from);
     bool Sizing() const { return drag_ == TFormDrag::Size; }
+    // Moved back inside the desktop work area; one larger than the area keeps its top-left corner on it.
+    // Showing does it; a form that grows while shown asks for it.
+    void KeepOnWorkArea();
 
     bool ReadProperty(TPropertyReader& reader) override;
     void Loaded() override;
+    // A derived form's message map sees WM_MOVE and WM_SIZE after each change of its bounds, whoever
+    // made it (the program, a drag, the window manager).
     void Dispatch(TMessage& message) override;
     // Fires OnDestroy while the form is still whole; the application and Release call it before they
     // delete a form (a plain delete does not).
@@ -205,8 +215,6 @@ private:
     void UpdateWindowGeometry();
     // Centred as Position says, on the form's size now; nothing for poDesigned and the like.
     void PlaceByPosition();
-    // Moved back inside the desktop work area; one larger than the area keeps its top-left corner on it.
-    void KeepOnWorkArea();
     void FrameSize(int& border, int& caption) const;
     void CloseModal();
     void RunDrag(TFormDrag kind, TPoint anchor);
@@ -228,9 +236,12 @@ private:
     bool releasing_ = false;
     int inputBlocks_ = 0;
     std::vector<TControl*> keptInput_;
+    bool holdsMainShortCuts_ = false;
     bool topmost_ = false;
     bool alphaBlend_ = false;
     BYTE alphaBlendValue_ = 255;
+    // The bounds the last WM_MOVE and WM_SIZE told.
+    TRect reportedBounds_{};
 };
 
 template <class T>
@@ -290,10 +301,11 @@ public:
     HWND Handle();
 
     TNotifyEvent OnHint;
-    // The display went away while Run handled messages (the X server ended, its connection broke): the
-    // process ends right after the handler, with status 0, from inside the toolkit's handling. No window
-    // can be shown and no message handled in it; files can still be written.
-    TNotifyEvent OnDisplayLost;
+    // The process ends at once while Run handles messages: the display went away (the X server ended,
+    // its connection broke; status 1, from inside the toolkit's handling), or a termination signal came
+    // while an earlier one's end still ran (status 128 + the signal). The process ends right after the
+    // handler; no window can be shown and no message handled in it; files can still be written.
+    TNotifyEvent OnEndNow;
 
     // Platform-internal.
     void FormCreated(TForm* form);
@@ -320,6 +332,11 @@ private:
     std::string title_;
     HWND handle_ = nullptr;
 };
+
+// The top-left corner that puts a window of this rectangle on the work area, moved no further than it
+// must; one larger than the area keeps its top-left corner on it, for its title bar is the handle that
+// moves, minimises and closes it. An empty area moves nothing.
+TPoint PlaceInWorkArea(const TRect& window, const TRect& area);
 
 class TScreen : public TComponent {
 public:

@@ -41,9 +41,9 @@ void EndFormDrag(TForm* form);
 // Whether the left button is down, as the mouse events handled last tell.
 bool LeftButtonHeld();
 
-// While it lives, the end of the desktop session and the termination signals post WM_ENDSESSION to
-// the target (the main form), and the loss of the display calls the application's OnDisplayLost and
-// ends the process; nothing when the target is nullptr.
+// While it lives, the end of the desktop session and the first termination signal post WM_ENDSESSION
+// to the target (the main form); the loss of the display and a later signal call the application's
+// OnEndNow and end the process; nothing when the target is nullptr.
 class TEndOfSessionRoutes {
 public:
     explicit TEndOfSessionRoutes(HWND target);
@@ -53,6 +53,9 @@ public:
 
 private:
     QObject* filter_ = nullptr;
+    HWND signals_ = nullptr;
+    // A termination signal has asked for the end.
+    bool signalled_ = false;
 };
 
 // The toolkit's own texts (standard buttons, file dialogs) in the language of this id, from the

@@ -58,21 +58,24 @@ void EnsureGuiApplication() {
     if (existing && !qobject_cast<QApplication*>(existing))
         throw EInvalidOperation("The forms layer needs its application object before anything else uses Qt");
     if (!existing) {
-        // The toolkit takes its own options (-platform, -style, -reverse, -display ...) from the
-        // command line; the program's name stays "harbek", which names its windows' class.
-        static std::vector<std::string> arguments;
-        static std::vector<char*> argv;
-        static int argc = 0;
-        arguments = {"harbek"};
-        for (int i = 1; i <= ParamCount(); ++i)
-            arguments.push_back(ParamStr(i));
-        argv.clear();
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        argc = static_cast<int>(arguments.size());
         // Lives to the end of the process: windows may still be torn down while the program ends.
-        existing = new QApplication(argc, argv.data());
+        existing = MakeFittingApplication([] {
+            // The toolkit takes its own options (-platform, -style, -reverse, -display ...) from the
+            // command line, and takes them out of it: each application object gets them afresh. The
+            // program's name stays "harbek", which names its windows' class.
+            static std::vector<std::string> arguments;
+            static std::vector<char*> argv;
+            static int argc = 0;
+            arguments = {"harbek"};
+            for (int i = 1; i <= ParamCount(); ++i)
+                arguments.push_back(ParamStr(i));
+            argv.clear();
+            for (std::string& argument : arguments)
+                argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            argc = static_cast<int>(arguments.size());
+            return new QApplication(argc, argv.data());
+        });
     }
     auto* app = static_cast<QApplication*>(existing);
     configured = app;

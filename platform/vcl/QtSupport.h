@@ -21,6 +21,9 @@ namespace vcl_internal {
 // The one QApplication of the process, created on first use. Raises EInvalidOperation when a plain
 // QCoreApplication already exists (something touched Qt before the forms layer).
 void EnsureGuiApplication();
+// The application object `make` makes, made once more at a lower scale when the main window
+// (SetLargestMainWindow) would not fit the primary screen's work area at the desktop's (ScreenScale.cpp).
+QApplication* MakeFittingApplication(const std::function<QApplication*()>& make);
 // The program's icon on every window, once (ProgramIcon.cpp). Its sizes are decoded and sent to the
 // display with each window that exists, about 3 ms before the main window's first paint: the start does
 // it after that.

@@ -1,24 +1,22 @@
 // The ways the desktop ends the program from outside: the end of the desktop session and the
 // termination signals, both of which reach the main form as WM_ENDSESSION, posted, while the
-// application runs; and the loss of the display, which leaves no time for messages.
+// application runs; the loss of the display, which leaves no time for messages; and a signal that
+// comes while an earlier one's end still runs, which is not waited on.
 #include "platform/vcl/FormsInternal.h"
 
 #include "platform/core/Debug.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ProcessEnd.h"
 #include "platform/win/Termination.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QThread>
 
 #include <xcb/xcb.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <stdlib.h>
+#include <string>
 
 namespace vcl_internal {
 
@@ -40,10 +38,6 @@ private:
     HWND target_;
 };
 
-// Set while the routes live: the display's loss is the program's end only while it runs. Read by
-// whichever thread ends the process.
-std::atomic<bool> gRunning{false};
-
 bool DisplayBroken() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     auto* x11 = app != nullptr ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -51,21 +45,17 @@ bool DisplayBroken() {
 }
 
 // The toolkit ends the process with exit() when its X display goes away, from inside its event
-// handling: the program ends here, as far as it can without a display, as from an ordinary end.
-void AtProcessExit(int, void*) {
-    if (!gRunning.exchange(false)) return;
-    if (!DisplayBroken()) return;
-    // Another thread's exit cannot run the program's end beside its own thread.
-    if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
-    DebugTrace("TApplication::Run", "the display is gone");
+// handling; a second signal ends it here. The program ends as far as it can without messages.
+void EndWithoutMessages(int status) {
+    DebugTrace("TApplication::Run", DisplayBroken()
+                                        ? std::string("the display is gone")
+                                        : "the program ends at once, status " + std::to_string(status));
     try {
         TApplication* application = Application.operator->();
-        application->OnDisplayLost(application);
+        application->OnEndNow(application);
     } catch (const std::exception& e) {
-        DebugTrace("TApplication::Run", std::string("the end without a display failed: ") + e.what());
+        DebugTrace("TApplication::Run", std::string("the end without messages failed: ") + e.what());
     }
-    std::fflush(nullptr);
-    std::_Exit(0);
 }
 
 } // namespace
@@ -74,16 +64,27 @@ TEndOfSessionRoutes::TEndOfSessionRoutes(HWND target) {
     if (target == nullptr) return;
     filter_ = new TSessionQuitFilter(target);
     QCoreApplication::instance()->installEventFilter(filter_);
-    ForwardTerminationSignals(target, WM_ENDSESSION);
-    static const bool registered = ::on_exit(AtProcessExit, nullptr) == 0;
-    if (!registered) DebugTrace("TApplication::Run", "the display's loss cannot be watched");
-    gRunning = true;
+    // The first signal asks for the program's end; one that comes while that end waits (on the recorder,
+    // for seconds) means now, as a second Ctrl-C does.
+    signals_ = AllocateHWnd([this, target](TMessage& m) {
+        if (m.Msg != WM_ENDSESSION) return;
+        if (!signalled_) {
+            signalled_ = true;
+            PostMessage(target, WM_ENDSESSION, TRUE, m.LParam);
+            return;
+        }
+        DebugTrace("TApplication::Run", "signal " + std::to_string(m.LParam) + " during the end: now");
+        EndProcessNow(128 + static_cast<int>(m.LParam));
+    });
+    ForwardTerminationSignals(signals_, WM_ENDSESSION);
+    SetEndStep(TEndStep::Program, EndWithoutMessages);
 }
 
 TEndOfSessionRoutes::~TEndOfSessionRoutes() {
     if (filter_ == nullptr) return;
-    gRunning = false;
+    SetEndStep(TEndStep::Program, nullptr);
     StopTerminationSignals();
+    DeallocateHWnd(signals_);
     delete filter_;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/vcl/ControlPeer.h"
 #include "platform/vcl/FormReader.h"
+#include "platform/vcl/ProcessEnd.h"
 #include "platform/vcl/QtSupport.h"
 #include "platform/vcl/WebEngineModule.h"
 
@@ -17,6 +18,7 @@
 #include <QWindow>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <set>
 
@@ -215,6 +217,11 @@ bool TCppWebBrowser::EngineAvailable() {
 void TCppWebBrowser::StartEngine() {
     if (state_->view) return;
     const vcl_internal::TCreateWebEngineView create = vcl_internal::WebEngineEntry();
+    // The program's application object lives to the end of the process, and it is the one that stops
+    // the engine as it goes: left running while the process's statics and libraries are destroyed, the
+    // engine's threads corrupt the heap, and the program aborts at its end now and then. Once the engine
+    // has run, the process ends before those go, after the program's own end.
+    vcl_internal::SetEndStep(vcl_internal::TEndStep::Engine, [](int status) { ::_exit(status); });
     state_->view.reset(create(nullptr));
     Peer()->SetInner(state_->view->Widget());
     std::weak_ptr<TWebBrowserState> weak = state_;

@@ -68,6 +68,8 @@ inline constexpr WPARAM SC_MINIMIZE = 0xF020;
 inline constexpr WPARAM SC_CLOSE = 0xF060;
 inline constexpr WPARAM HTCAPTION = 2;
 inline constexpr WPARAM HTBOTTOMRIGHT = 17;
+// WM_SIZE's wParam for a window that is neither minimised nor maximised.
+inline constexpr WPARAM SIZE_RESTORED = 0;
 
 // Window styles that hidden windows are created with; they have no visible effect here.
 inline constexpr DWORD WS_POPUP = 0x80000000u;

@@ -21,6 +21,7 @@
 
 #include "platform/core/FileUtils.h"
 #include "platform/vcl/TestHooks.h"
+#include "tests/support/PumpUntil.h"
 
 #include <algorithm>
 #include <set>
@@ -337,7 +338,7 @@ TEST_P(EveryWayOut, EndsItsWorkAndTheNextLogInWorks) {
             stops.push_back(NETCMD_MODE);
     }
     if (c.column.closesLink && c.column.way != TWayOut::NewConnect && !offline) {
-        ASSERT_TRUE(sim.WaitForCommandConnection(false, 3000));
+        ASSERT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
     }
     ASSERT_TRUE(Settled(sim));
     EXPECT_EQ(StopsSince(sim, from), stops);
@@ -381,7 +382,7 @@ TEST_P(EveryWayOut, EndsItsWorkAndTheNextLogInWorks) {
     sim.SetStatus(1, false);
     if (FrmMain->CliSocket->State() == wsConnected && !Ends(c)) Disconnect();
     if (FrmMain->CliSocket->State() != wsConnected) {
-        ASSERT_TRUE(sim.WaitForCommandConnection(false, 3000));
+        ASSERT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
         ASSERT_NO_FATAL_FAILURE(LogInTo(sim));
     }
     seen_.clear();
@@ -484,7 +485,7 @@ TEST_P(DialogOnTheWayOut, GoesWithItsWindow) {
 
     // Back in: live pictures within five seconds.
     if (FrmMain->CliSocket->State() != wsConnected) {
-        ASSERT_TRUE(sim.WaitForCommandConnection(false, 3000));
+        ASSERT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
         ASSERT_NO_FATAL_FAILURE(LogInTo(sim));
     }
     ASSERT_NO_FATAL_FAILURE(StartLive());

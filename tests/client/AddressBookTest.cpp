@@ -48,18 +48,6 @@ TEST(ParseDottedAddress, FourGroupsOfAtMost255AndNothingElse) {
     }
 }
 
-TEST(ResolveIPv4, DottedTextOrAHostName) {
-    std::string dotted;
-    EXPECT_TRUE(ResolveIPv4("10.1.2.3", dotted));
-    EXPECT_EQ(dotted, "10.1.2.3");
-    EXPECT_TRUE(ResolveIPv4("localhost", dotted));
-    EXPECT_EQ(dotted.rfind("127.", 0), 0u) << dotted;
-    dotted = "unchanged";
-    EXPECT_FALSE(ResolveIPv4("no-such-recorder.invalid", dotted));
-    EXPECT_FALSE(ResolveIPv4("", dotted));
-    EXPECT_EQ(dotted, "unchanged");
-}
-
 TEST(ValidPortText, DigitsOnlyOneTo65534) {
     struct Case {
         const char* text;

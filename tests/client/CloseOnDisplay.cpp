@@ -4,6 +4,7 @@
 // closed so gives the answer of Esc; the main window closed behind a dialog ends the program.
 #include "tests/client/ClientWindowsSupport.h"
 #include "tests/support/Display.h"
+#include "tests/support/PumpUntil.h"
 
 #include "controls/BmButton.h"
 
@@ -14,6 +15,7 @@
 namespace client_tests {
 namespace {
 
+using testing_support::PumpUntil;
 using testing_support::RunProgram;
 
 // The program's one server and its manager, up until the program ends; why they are not, or nullptr.
@@ -58,14 +60,18 @@ protected:
         ClientWindows::SetUp();
         CreateClientWindows();
         StartMain();
-        // The manager has mapped the main window and given it the focus.
-        ASSERT_TRUE(form_testing::WaitUntil([] { return ActiveWindowName() == FrmMain->Caption(); }, 10000));
+        // The manager has mapped the main window and given it the focus, and the program has handled its
+        // showing: its own request to bring the window to the front, sent then, cannot take the focus
+        // from a dialog later.
+        ASSERT_TRUE(Focused(FrmMain->Caption()));
+        ASSERT_TRUE(PumpUntil([] { return form_testing::PaintEventsWithin(FrmMain) > 0; },
+                              "the main window painted"));
         mainWindow_ = Output({"xdotool", "getactivewindow"});
     }
 
     // Waits, pumping, until the manager has given the focus to the window of that title.
-    static bool Focused(const std::string& title) {
-        return form_testing::WaitUntil([&] { return ActiveWindowName() == title; }, 10000);
+    static ::testing::AssertionResult Focused(const std::string& title) {
+        return PumpUntil([&] { return ActiveWindowName() == title; }, "the focus on " + title);
     }
 
     // The hand on a button of the main window: pointer to its middle, press, the button down, release.
@@ -76,11 +82,13 @@ protected:
             RunProgram({"xdotool", "mousemove", "--window", mainWindow_, std::to_string(at.X - origin.X),
                         std::to_string(at.Y - origin.Y), "mousedown", "1"}),
             0);
-        const bool pressed = form_testing::WaitUntil([button] { return button->Pressed(); }, 5000);
+        const ::testing::AssertionResult pressed =
+            PumpUntil([button] { return button->Pressed(); }, "the press");
         // Let go whatever came of the press, so no button stays down for the next test.
         ASSERT_EQ(RunProgram({"xdotool", "mouseup", "1"}), 0);
         ASSERT_TRUE(pressed);
-        form_testing::ProcessEvents();
+        // Its click is done once the button is up again.
+        ASSERT_TRUE(PumpUntil([button] { return !button->Pressed(); }, "the release"));
     }
 
     static void AltF4() { ASSERT_EQ(RunProgram({"xdotool", "key", "alt+F4"}), 0); }
@@ -95,7 +103,7 @@ TEST_F(CloseOnDisplay, ADialogClosedByTheManagerGivesTheMainWindowBackForTheNext
     ASSERT_FALSE(FrmMain->Enabled());
     ASSERT_TRUE(Focused(FrmLog->Caption()));
     AltF4();
-    EXPECT_TRUE(form_testing::WaitUntil([] { return !FrmLog->Visible() && FrmMain->Enabled(); }, 5000));
+    EXPECT_TRUE(PumpUntil([] { return !FrmLog->Visible() && FrmMain->Enabled(); }, "the dialog closed"));
     // The main window takes the next click: CONNECT opens the dialog again.
     ASSERT_TRUE(Focused(FrmMain->Caption()));
     ASSERT_NO_FATAL_FAILURE(ClickOnMain(FrmMain->BtnConnect));
@@ -119,7 +127,8 @@ TEST_F(CloseOnDisplay, AMessageBoxClosedByTheManagerGivesTheAnswerOfEscape) {
                     box = b;
             if (box == nullptr || !Focused(caption)) return;
             AltF4();
-            closed = form_testing::WaitUntil([box] { return box->ModalResult() != mrNone; }, 5000);
+            closed =
+                static_cast<bool>(PumpUntil([box] { return box->ModalResult() != mrNone; }, "the answer"));
             // A box the close left up is ended by the test, with no answer of its own.
             if (!closed) box->SetModalResult(mrIgnore);
         });
@@ -134,7 +143,7 @@ TEST_F(CloseOnDisplay, TheMainWindowClosedByTheManagerBehindADialogEndsTheProgra
     ASSERT_FALSE(FrmMain->Enabled());
     // The manager's close of a window (_NET_CLOSE_WINDOW), as its task bar or window list asks it.
     ASSERT_EQ(RunProgram({"wmctrl", "-i", "-c", mainWindow_}), 0);
-    EXPECT_TRUE(form_testing::WaitUntil([] { return Application->Terminated(); }, 10000));
+    EXPECT_TRUE(PumpUntil([] { return Application->Terminated(); }, "the program's end"));
     EXPECT_TRUE(FrmMain->ProgramEnd() == TFrmMain::TProgramEnd::Closing);
 }
 

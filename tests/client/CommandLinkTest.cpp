@@ -2,6 +2,7 @@
 #include "LinkHarness.h"
 
 #include "platform/vcl/FormTesting.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
@@ -142,7 +143,8 @@ TEST(CommandLink, NamedArgumentsLandAtTheirOffsets) {
     EXPECT_EQ(link.SendNetPacketCommand3(NETCMD_SEARCH, args), 112);
     EXPECT_EQ(link.SendNetPacketBackupCommand(NETCMD_SEARCH, args), 112);
     link.SendNetQelMsg(MSG_FM_NETWORK_SYSTEM_UPGRADE, 1, 2, 3, 4, 5, "hello");
-    ASSERT_TRUE(sim->Log().WaitFor([](const auto& p) { return p.size() >= 3; }, 2000));
+    ASSERT_TRUE(
+        sim->Log().WaitFor([](const auto& p) { return p.size() >= 3; }, testing_support::kEventLimitMs));
     const auto packets = sim->Log().Packets();
     for (int i = 0; i < 2; ++i) {
         const NetMsgPacket& p = packets[static_cast<std::size_t>(i)].packet;
@@ -171,7 +173,7 @@ TEST(CommandLink, PasswordGoesOnTheWireButNeverIntoTheTrace) {
     DebugCapture trace;
     link.level = 2;
     link.SendNetPacketPassword("s3cr3t-pass-long");
-    ASSERT_TRUE(sim->Log().WaitForCommand(NETCMD_PASSWORD, 2000));
+    ASSERT_TRUE(sim->Log().WaitForCommand(NETCMD_PASSWORD, testing_support::kEventLimitMs));
     const auto pw = sim->Log().LastCommand(NETCMD_PASSWORD);
     EXPECT_EQ(pw->packet.Arg0(), 2u);
     EXPECT_EQ(pw->packet.Password(), "s3cr3t-pas");
@@ -270,7 +272,7 @@ TEST(CommandLink, PacketsHeldForAnUploadThatNeverCameAreDroppedWithTheLink) {
     link.SendNetPacketCommand(NETCMD_HEARTBEAT, 0);
     sim->CloseCommandConnection();
     ASSERT_TRUE(PumpReal([&] { return link.closed == 1; }));
-    ASSERT_TRUE(sim->WaitForCommandConnection(false, 2000));
+    ASSERT_TRUE(sim->WaitForCommandConnection(false, testing_support::kEventLimitMs));
     ASSERT_TRUE(sim.Connect(link));
     // A fresh link sends at once; nothing of the old one comes out.
     ASSERT_EQ(link.SendCommandAndWait(NETCMD_STATUS, 0, kReplyLimitMs), 1);

@@ -7,6 +7,45 @@
 #include "platform/vcl/WinUser.h"
 #include "tests/support/TestSupport.h"
 
+#include <condition_variable>
+#include <cstring>
+#include <dlfcn.h>
+#include <mutex>
+#include <netdb.h>
+#include <optional>
+
+// A name server of the test's own: a name under ".held.test" is answered only when the test says, with
+// this computer's address or "no such name", as a slow name server answers; every other name goes to the
+// system's.
+namespace {
+
+std::mutex gHeldMutex;
+std::condition_variable gHeldChanged;
+int gHeld = 0;
+std::optional<bool> gHeldAnswer; // found
+
+} // namespace
+
+extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints,
+                           addrinfo** found) noexcept {
+    using TLookUp = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
+    static const auto next = reinterpret_cast<TLookUp>(::dlsym(RTLD_NEXT, "getaddrinfo"));
+    static constexpr char kHeld[] = ".held.test";
+    const std::size_t length = node != nullptr ? std::strlen(node) : 0;
+    if (length < sizeof kHeld - 1 || std::strcmp(node + length - (sizeof kHeld - 1), kHeld) != 0)
+        return next(node, service, hints, found);
+    std::unique_lock lock(gHeldMutex);
+    ++gHeld;
+    gHeldChanged.notify_all();
+    // A test that never answers fails; the look-up still ends.
+    gHeldChanged.wait_for(lock, std::chrono::seconds(60), [] { return gHeldAnswer.has_value(); });
+    const bool answer = gHeldAnswer.value_or(false);
+    --gHeld;
+    gHeldChanged.notify_all();
+    lock.unlock();
+    return answer ? next("127.0.0.1", service, hints, found) : EAI_NONAME;
+}
+
 namespace client_tests {
 namespace {
 
@@ -25,7 +64,37 @@ protected:
         FrmLog->lbIPAddress->SetItemIndex(index);
         FrmLog->lbIPAddressClick(FrmLog->lbIPAddress);
     }
+    TSeenBox NameNotFound(const std::string& name) const {
+        return {FrmMain->LoadLangString(59824),
+                "The name " + name +
+                    " cannot be found. Check it, or type the recorder's address as four numbers (such as "
+                    "192.168.0.10)."};
+    }
 };
+
+// Runs `meanwhile` from the message loop once the name server holds a look-up.
+void WhenNameHeld(std::function<void()> meanwhile) {
+    form_testing::RunLater([meanwhile] {
+        bool held = false;
+        {
+            std::lock_guard lock(gHeldMutex);
+            held = gHeld > 0;
+        }
+        if (held)
+            meanwhile();
+        else
+            WhenNameHeld(meanwhile);
+    });
+}
+
+// The name server answers the held look-ups, and they have all ended.
+void AnswerHeldNames(bool found) {
+    std::unique_lock lock(gHeldMutex);
+    gHeldAnswer = found;
+    gHeldChanged.notify_all();
+    gHeldChanged.wait_for(lock, std::chrono::seconds(10), [] { return gHeld == 0; });
+    gHeldAnswer.reset();
+}
 
 TEST_F(ConnectDialog, ShowingLoadsTheBookAndStartsAtTheUserLevel) {
     WriteFileBytes(HomeFile("ipaddress.lst"), "10.1.2.3:5000\r\nrecorder:6000\r\n");
@@ -96,10 +165,12 @@ TEST_F(ConnectDialog, BadPortsAndUnknownHostsAreRefusedAndTheDialogStays) {
     struct Case {
         const char* address;
         std::string port;
+        bool unknownName;
     };
-    const Case cases[] = {{"127.0.0.1", "abc"},   {"127.0.0.1", "65535"}, {"127.0.0.1", "0"},
-                          {"127.0.0.1", ""},      {"127.0.0.1", "50 00"}, {"no-such-recorder.invalid", port},
-                          {"192.168.0.300", port}};
+    const Case cases[] = {{"127.0.0.1", "abc", false},   {"127.0.0.1", "65535", false},
+                          {"127.0.0.1", "0", false},     {"127.0.0.1", "", false},
+                          {"127.0.0.1", "50 00", false}, {"no-such-recorder.invalid", port, true},
+                          {"192.168.0.300", port, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.address) + " " + c.port);
         seen_.clear();
@@ -107,7 +178,8 @@ TEST_F(ConnectDialog, BadPortsAndUnknownHostsAreRefusedAndTheDialogStays) {
         FrmLog->ebIP->SetText(c.address);
         FrmLog->ebPort->SetText(c.port);
         FrmLog->BtnOkClick(FrmLog->BtnOk);
-        EXPECT_EQ(Boxes(), (std::vector<TSeenBox>{Box(59824, 59877)}));
+        EXPECT_EQ(Boxes(),
+                  (std::vector<TSeenBox>{c.unknownName ? NameNotFound(c.address) : Box(59824, 59877)}));
         EXPECT_TRUE(FrmLog->Visible());
         EXPECT_FALSE(LinkUp());
     }
@@ -141,6 +213,80 @@ TEST_F(ConnectDialog, EnterInThePasswordBoxConnectsWithAHostName) {
     EXPECT_FALSE(FrmMain->BtnRecStart->Visible());
     EXPECT_FALSE(FrmMain->BtnRecStop->Visible());
     EXPECT_TRUE(Idle());
+}
+
+// A name is looked up while the window goes on: the wait window is up, CANCEL, the limit and the power
+// button drop the connect, and a name not found is told; an answer after that changes nothing.
+TEST_F(ConnectDialog, AHostNameIsLookedUpWhileTheWindowGoesOn) {
+    enum class TMeanwhile { Nothing, Cancel, LimitPasses, PowerButton };
+    const struct {
+        const char* name;
+        TMeanwhile meanwhile;
+        bool found; // the name server's answer
+        bool told;  // the name is said not found
+        bool connects;
+    } rows[] = {
+        {"found", TMeanwhile::Nothing, true, false, true},
+        {"no such name", TMeanwhile::Nothing, false, true, false},
+        {"CANCEL", TMeanwhile::Cancel, true, false, false},
+        {"no answer in time", TMeanwhile::LimitPasses, true, true, false},
+        // Last: the program ends.
+        {"the power button", TMeanwhile::PowerButton, true, false, false},
+    };
+    recsim::RecSim& sim = StartSim();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        seen_.clear();
+        testing_support::FakeTick tick(1000, 0);
+        FrmMain->BtnConnectClick(FrmMain->BtnConnect);
+        FrmLog->ebIP->SetText("recorder.held.test");
+        FrmLog->ebPort->SetText(std::to_string(sim.CommandPort()));
+        FrmLog->mePassword->SetText("1234");
+        FrmLog->rbtAdmin->SetChecked(true);
+        bool waitShown = false;
+        WhenNameHeld([&] {
+            waitShown = FrmWait->Visible() && FrmLog->Visible() && !FrmMain->Enabled();
+            switch (row.meanwhile) {
+            case TMeanwhile::Nothing:
+                AnswerHeldNames(row.found);
+                break;
+            case TMeanwhile::Cancel:
+                form_testing::Click(FrmLog->BtnCancel);
+                break;
+            case TMeanwhile::LimitPasses:
+                tick.Advance(20001);
+                break;
+            case TMeanwhile::PowerButton:
+                form_testing::Click(FrmMain->BtnPower);
+                break;
+            }
+        });
+        FrmLog->BtnOkClick(FrmLog->BtnOk);
+        EXPECT_TRUE(waitShown);
+        // Late, it is dropped.
+        AnswerHeldNames(row.found);
+        form_testing::ProcessEvents();
+        if (row.connects) {
+            ASSERT_TRUE(PumpReal([] { return FrmMain->LoggedIn == 1; }));
+            EXPECT_EQ(FrmLog->ResolvedAddress, "127.0.0.1");
+            EXPECT_EQ(FrmMain->Label3->Caption(), "recorder.held.test");
+            tick.SetStep(200);
+            FrmMain->BtnDisconnectClick(FrmMain->BtnDisconnect);
+            ASSERT_TRUE(PumpReal([&] { return !sim.CommandConnected(); }));
+            continue;
+        }
+        EXPECT_EQ(Boxes(), row.told ? std::vector<TSeenBox>{NameNotFound("recorder.held.test")}
+                                    : std::vector<TSeenBox>{});
+        EXPECT_FALSE(sim.CommandConnected());
+        if (row.meanwhile == TMeanwhile::PowerButton) {
+            EXPECT_TRUE(Application->Terminated());
+            break;
+        }
+        EXPECT_EQ(FrmLog->Visible(), row.told);
+        EXPECT_FALSE(FrmWait->Visible());
+        if (row.told) FrmLog->BtnCancelClick(FrmLog->BtnCancel);
+        EXPECT_TRUE(Idle());
+    }
 }
 
 } // namespace

@@ -17,9 +17,12 @@ using testing_support::FakeTick;
 
 enum class TPress { Nothing, LiveTab, SearchHdd, Upgrade };
 
-// Caption and text ids; a text of kImagePath is the image's path.
+// Caption and text ids; a text of kImagePath is the image's path, of kDatabaseNotWhole the text below.
 using TBoxIds = std::vector<std::pair<int, int>>;
 constexpr int kImagePath = -1;
+constexpr int kDatabaseNotWhole = -2;
+constexpr const char* kDatabaseNotWholeText =
+    "The recording database qeldbfile_hdd.db did not come whole from the recorder.";
 
 // What the client held before the recorder spoke: no recorder may replace it unasked.
 constexpr const char* kOwnDatabase = "the client's own copy";
@@ -47,17 +50,15 @@ struct HostileRow {
     int mode;
     bool linkUp;
     std::vector<DWORD> notReceived;
+    // The image's size (0: more than the sockets hold); the client asked the recorder to install it.
+    std::size_t imageBytes = 0;
+    bool installAsked = false;
 };
 
 void SetFaults(recsim::RecSim& sim, const std::function<void(recsim::SimFaults&)>& set) {
     recsim::SimFaults f = sim.Faults();
     set(f);
     sim.SetFaults(f);
-}
-
-// The unasked file of --huge-announcement has been read up to its last byte sent.
-bool ReadPast(std::size_t bytes) {
-    return FrmMain->Receiver.ReceiveMode() == 1 && FrmMain->Receiver.RecvFileReceived() == bytes;
 }
 
 // What the recorder does before the log-in.
@@ -75,6 +76,12 @@ void NoCheckBeforeTheImage(recsim::RecSimOptions& o) {
     o.loginArg0 = 0;
     o.commandReceiveBuffer = kSmallReceiveBuffer;
 }
+void NeverAnswersTheRequestToInstall(recsim::RecSimOptions& o) {
+    NoCheckBeforeTheImage(o);
+    o.faults.replies[MSG_FM_NETWORK_SYSTEM_UPGRADE].silent = true;
+}
+// Lies whole in the sockets' buffers however little the recorder reads.
+constexpr std::size_t kSmallImage = 100000;
 
 // What it does once the client is logged in.
 void WrongMagic(recsim::RecSim& sim, FakeTick&) {
@@ -107,20 +114,14 @@ bool Receiving(recsim::RecSim&) {
 bool Stopped(recsim::RecSim& sim) {
     return sim.Faults().stopReading;
 }
+bool InstallAsked(recsim::RecSim& sim) {
+    return sim.Log().WaitForMessage(MSG_FM_NETWORK_SYSTEM_UPGRADE, 0);
+}
 
 class HostileRecorder : public SessionRig {
 protected:
-    // The huge file read past while its bytes come, then a second of the heartbeat's timer after they
-    // have stopped, or after its time.
-    static void GiveUpTheHugeFile(FakeTick& tick, DWORD after) {
-        ASSERT_TRUE(PumpReal([] { return ReadPast(4000); }));
-        tick.Advance(after + 1);
-        FrmMain->TimerHeartBeatTimer(FrmMain->TimerHeartBeat);
-    }
-    static void HugeFileStops(recsim::RecSim&, FakeTick& tick) { GiveUpTheHugeFile(tick, kFileStallMs); }
-    // Given up after its time, its bytes go on: what follows begins no packet for megabytes.
-    static void HugeFileGoesOn(recsim::RecSim& sim, FakeTick& tick) {
-        ASSERT_NO_FATAL_FAILURE(GiveUpTheHugeFile(tick, kFileLimitMs));
+    // The huge file's bytes go on: with them, megabytes begin no packet.
+    static void HugeFileGoesOn(recsim::RecSim& sim, FakeTick&) {
         sim.SendRaw(std::vector<BYTE>(kOutOfStepLimitBytes + (1u << 20), 'A'));
         ASSERT_TRUE(PumpReal([] { return FrmMain->CliSocket->State() != wsConnected; }));
     }
@@ -141,15 +142,23 @@ protected:
             {"replies, upgrade messages and files nobody asked for", Strays, nullptr, 1, TPress::Nothing, nullptr,
              {}, "", kModeLocal, true, {NETCMD_REPLY}},
             {"the database announced 5000 bytes longer than sent", nullptr, AnnounceLonger, 1, TPress::SearchHdd,
-             Receiving, {{59849, 61000}}, notWhole, kModeSearch, true, none},
+             Receiving, {{59849, kDatabaseNotWhole}}, notWhole, kModeSearch, true, none},
+            // No setup file is that large: the announcement is not followed, and the next command is
+            // answered at once.
             {"config.ini of 0xFFFFFFF0 bytes nobody asked for, 4000 of them sent", HugeAnnouncement,
-             HugeFileStops, 1, TPress::LiveTab, nullptr, {}, "", kModeLive, true, none},
+             nullptr, 1, TPress::LiveTab, nullptr, {}, "", kModeLive, true, none},
             {"config.ini of 0xFFFFFFF0 bytes nobody asked for, then megabytes more", HugeAnnouncement,
              HugeFileGoesOn, 1, TPress::Nothing, nullptr, {{59878, 61001}}, "", kModeLocal, false, none},
             {"a recorder that stops reading after the log-in, asked for an upgrade", StopsReadingAfterTheLogIn,
              nullptr, 1, TPress::Upgrade, Stopped, {{59872, 61002}}, "", kModeLocal, true, {NETCMD_FILE}},
             {"a recorder that stops reading at the image", NoCheckBeforeTheImage, StopsReadingAtTheImage, 1,
              TPress::Upgrade, Stopped, {{59867, kImagePath}, {59872, 61003}}, "", kModeLocal, false, none},
+            {"a recorder that stops reading at an image the sockets hold", NoCheckBeforeTheImage,
+             StopsReadingAtTheImage, 1, TPress::Upgrade, Stopped, {{59867, kImagePath}, {59872, 61003}}, "",
+             kModeLocal, false, none, kSmallImage},
+            {"a recorder that takes the image and never answers the request to install",
+             NeverAnswersTheRequestToInstall, nullptr, 1, TPress::Upgrade, InstallAsked,
+             {{59867, kImagePath}, {59872, 61003}}, "", kModeLocal, false, none, kSmallImage, true},
             {"a user asks for an upgrade", nullptr, nullptr, 2, TPress::Upgrade, nullptr,
              {{59872, 59882}}, "", kModeLocal, true, {NETCMD_SYSINFO, NETCMD_STATUS, NETCMD_FILE}},
         };
@@ -210,7 +219,8 @@ TEST_F(HostileRecorder, TheLinkGoesOnWhereTheRecorderIsSaneAgainAndTellsWhereItI
         if (row.recorder) row.recorder(o);
         recsim::RecSim& sim = StartSim(o);
         const std::string image = HomeFile("fw.bin");
-        testing_support::WriteFileBytes(image, std::string(ImageTheSocketsCannotHold(), 'F'));
+        testing_support::WriteFileBytes(
+            image, std::string(row.imageBytes ? row.imageBytes : ImageTheSocketsCannotHold(), 'F'));
         testing_support::WriteFileBytes(FrmMain->ProgramFolder + "qeldbfile_hdd.db", kOwnDatabase);
         // No limit passes unless the row lets the seconds pass.
         FakeTick tick(1000, 0);
@@ -234,7 +244,9 @@ TEST_F(HostileRecorder, TheLinkGoesOnWhereTheRecorderIsSaneAgainAndTellsWhereItI
         std::vector<TSeenBox> expected;
         for (const auto& [caption, text] : row.boxes)
             expected.push_back(text == kImagePath ? TSeenBox{FrmMain->LoadLangString(caption), image}
-                                                  : Box(caption, text));
+                               : text == kDatabaseNotWhole
+                                   ? TSeenBox{FrmMain->LoadLangString(caption), kDatabaseNotWholeText}
+                                   : Box(caption, text));
         EXPECT_EQ(Boxes(), expected);
         if (!row.logLine.empty()) {
             EXPECT_TRUE(LogHas(row.logLine)) << row.logLine;
@@ -252,12 +264,14 @@ TEST_F(HostileRecorder, TheLinkGoesOnWhereTheRecorderIsSaneAgainAndTellsWhereItI
                       std::string::npos);
         }
         const auto packets = sim.Log().Packets();
+        bool installAsked = false;
         for (std::size_t i = from; i < packets.size(); ++i) {
             const NetMsgPacket& p = packets[i].packet;
-            EXPECT_FALSE(p.Type() == QELMSG && p.MsgId() == MSG_FM_NETWORK_SYSTEM_UPGRADE) << "installed";
+            installAsked = installAsked || (p.Type() == QELMSG && p.MsgId() == MSG_FM_NETWORK_SYSTEM_UPGRADE);
             for (DWORD command : row.notReceived)
                 EXPECT_FALSE(p.Type() == NETMSG && p.Command() == command) << command;
         }
+        EXPECT_EQ(installAsked, row.installAsked);
 
         if (LinkUp()) Disconnect();
         seen_.clear();

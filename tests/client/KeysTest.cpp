@@ -13,6 +13,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/core/Registry.h"
 #include "platform/vcl/WinUser.h"
+#include "tests/support/PumpUntil.h"
 
 #include <filesystem>
 
@@ -64,6 +65,26 @@ TEST_F(Keys, EnterAndEscapeSwitchFullAndSkinMode) {
     EXPECT_EQ(FrmMain->FullMode, 1);
     Press(VK_ESCAPE);
     EXPECT_EQ(FrmMain->FullMode, 0);
+}
+
+// While the FIRMWARE UPGRADE or PLEASE WAIT window is up, Enter, pressed in it or in the main window, leaves
+// the main window as it is; once it has gone, Enter is the main window's again.
+TEST_F(Keys, EnterWhileAProgressOrWaitWindowIsUpIsNotTheMainWindows) {
+    const struct {
+        TForm* window;
+        TForm* pressedIn;
+    } rows[] = {{FrmUpdateStatus, FrmUpdateStatus}, {FrmUpdateStatus, FrmMain}, {FrmWait, FrmMain}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.window->Caption() + " up, pressed in " + row.pressedIn->Caption());
+        row.window->Show();
+        form_testing::PressKey(row.pressedIn, VK_RETURN);
+        form_testing::ProcessEvents();
+        EXPECT_EQ(FrmMain->FullMode, 0);
+        Press(VK_ESCAPE);
+        row.window->Hide();
+    }
+    Press(VK_RETURN);
+    EXPECT_EQ(FrmMain->FullMode, 1);
 }
 
 TEST_F(Keys, HomeAndEndMoveToTheEndsWithoutAFile) {
@@ -119,10 +140,10 @@ TEST_F(Keys, DuringARemoteSearchTheKeysDriveTheRecordersStream) {
     FrmMain->Activities.RemotePlayState = 0;
     Press(VK_SPACE);
     EXPECT_EQ(FrmMain->Activities.RemotePlayState, 1);
-    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PAUSE, 2000));
+    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PAUSE, testing_support::kEventLimitMs));
     Press(VK_RIGHT);
     EXPECT_EQ(FrmMain->Activities.RemotePlayState, 0);
-    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PLAY, 2000));
+    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PLAY, testing_support::kEventLimitMs));
     Press(VK_RIGHT, TShiftState{ssShift});
     EXPECT_EQ(FrmMain->Activities.RemotePlayState, 2);
     // Shift+Left jumps back five seconds; before the first picture it waits for one.

@@ -6,6 +6,7 @@
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/StrUtils.h"
+#include "tests/support/PumpUntil.h"
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -25,6 +26,13 @@ protected:
         LogIn(sim);
         EXPECT_TRUE(PumpReal([] { return FrmMain->LoggedIn == 1; }));
         return sim;
+    }
+    // The search tab, no search running yet.
+    void EnterSearchTab() {
+        Answer(mrYes);
+        FrmMain->btnSer_mClick(FrmMain->btnSer_m);
+        whileBoxUp = nullptr;
+        ASSERT_EQ(FrmMain->CurrentMode, kModeSearch);
     }
     std::string LastLogLine() const {
         TStrings* log = frmSysLog->lbLog->Items();
@@ -90,6 +98,83 @@ TEST_F(LinkFaults, APictureConnectionNeverTakenIsToldAtLogInAndByTheLiveTab) {
     EXPECT_EQ(FrmMain->ImgPoint->CurrentFrame(), 1);
 }
 
+// A file that stands after its first bytes, as on a vehicle's cellular link: for a while it comes whole,
+// and what waits behind it (the next request's reply) waits with it; past its allowance it is given up,
+// named, and the link goes on.
+TEST_F(LinkFaults, AFileThatPausesComesWholeOrIsNamedAndTheLinkStays) {
+    constexpr std::size_t kStandsAfter = 50;
+    const auto liveTab = [] { FrmMain->btnLive_mClick(FrmMain->btnLive_m); };
+    const auto setup = [] { FrmMain->BtnSetupClick(FrmMain->BtnSetup); };
+    const auto searchHdd = [] {
+        FrmMain->BtnSerClick(FrmMain->BtnSer);
+        FrmSerDevice->btnHDD->OnClick(FrmSerDevice->btnHDD);
+    };
+    struct Row {
+        const char* name;
+        DWORD kind;
+        std::function<void()> prepare, press;
+        int seconds; // it stands this long; 0: until it is given up
+        std::vector<TSeenBox> boxes;
+        int mode;
+        std::function<TForm*()> opens; // the window the press ends in, if any
+    };
+    const auto menu = []() -> TForm* { return frmMenu; };
+    const auto options = []() -> TForm* { return frmSearch; };
+    const auto searchTab = [this] { EnterSearchTab(); };
+    const TSeenBox scheduleNotWhole{"Setup", "The file schedule.dat did not come whole from the recorder."};
+    const TSeenBox databaseNotWhole{
+        "Search", "The recording database qeldbfile_hdd.db did not come whole from the recorder."};
+    // clang-format off
+    const Row rows[] = {
+        {"config.ini at the LIVE tab, half a minute", QELFILE_CONFIG, [] {}, liveTab, 30, {}, kModeLive, nullptr},
+        {"schedule.dat in the setup pass, nine seconds", QELFILE_SCHEDULE, liveTab, setup, 9, {}, kModeLive, menu},
+        {"the database, half a minute", QELFILE_DATABASE, searchTab, searchHdd, 30, {}, kModeSearch, options},
+        {"schedule.dat in the setup pass, past its allowance", QELFILE_SCHEDULE, liveTab, setup, 0,
+         {scheduleNotWhole}, kModeLive, nullptr},
+        {"the database, past its allowance", QELFILE_DATABASE, searchTab, searchHdd, 0, {databaseNotWhole},
+         kModeSearch, nullptr},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        recsim::RecSimOptions o = QuickSimOptions();
+        o.faults.stallFileAfter = kStandsAfter;
+        o.faults.stallFileKind = row.kind;
+        recsim::RecSim& sim = LoggedIn(o);
+        FakeTick tick(1000, 0);
+        ASSERT_NO_FATAL_FAILURE(row.prepare());
+        seen_.clear();
+        // Each turn of the loop while the file stands is a second; after the row's seconds it goes on, and no
+        // more time passes.
+        auto standing = std::make_shared<int>(0);
+        auto pressing = std::make_shared<bool>(true);
+        std::function<void()> second = [&, standing, pressing] {
+            if (!*pressing) return;
+            form_testing::RunLater(second);
+            const CCommandReceiver& rx = FrmMain->Receiver;
+            if (rx.ReceiveMode() != 1 || rx.RecvFileReceived() != kStandsAfter ||
+                (row.seconds != 0 && *standing == row.seconds))
+                return;
+            tick.Advance(1000);
+            if (++*standing == row.seconds) sim.ReleaseStalls();
+        };
+        form_testing::RunLater(second);
+        row.press();
+        *pressing = false;
+        EXPECT_EQ(Boxes(), row.boxes);
+        EXPECT_EQ(FrmMain->CurrentMode, row.mode);
+        if (row.opens) {
+            EXPECT_TRUE(row.opens()->Visible());
+        }
+        // The rest of a file given up is read past; the link answers.
+        sim.ReleaseStalls();
+        EXPECT_TRUE(Settled(sim));
+        EXPECT_TRUE(LinkUp());
+        TearDown();
+        SetUp();
+    }
+}
+
 // A tmpfs of `kb` kilobytes, filled to its last byte; the test is skipped where it cannot be mounted.
 class FullDisk {
 public:
@@ -124,7 +209,7 @@ TEST_F(LinkFaults, ADatabaseTheDiskCannotHoldIsToldWithItsFolderAndTheSystemsRea
     seen_.clear();
     FrmMain->BtnSerClick(FrmMain->BtnSer);
     FrmSerDevice->btnHDD->OnClick(FrmSerDevice->btnHDD);
-    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_FILE_REQUEST, 2000));
+    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_FILE_REQUEST, testing_support::kEventLimitMs));
     EXPECT_EQ(Boxes(), (std::vector<TSeenBox>{{FrmMain->LoadLangString(59849),
                                                "The recording database could not be stored.\n" +
                                                    disk.Folder().substr(0, disk.Folder().size() - 1) +

@@ -5,6 +5,7 @@
 #include "client/CommandLink.h"
 #include "client/LinkWait.h"
 #include "net/WSocket.h"
+#include "tests/support/PumpUntil.h"
 #include "tools/recsim/RecSim.h"
 
 #include "platform/vcl/Forms.h"
@@ -49,7 +50,8 @@ inline recsim::ReplyFault WithResult(DWORD result) {
 }
 
 // Real milliseconds, for waiting on the simulator's thread; the link's own waits read the tick.
-inline bool PumpReal(const std::function<bool()>& done, int ms = 5000) {
+inline bool PumpReal(const std::function<bool()>& done,
+                     int ms = static_cast<int>(testing_support::kEventLimit.count())) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
@@ -135,7 +137,8 @@ struct Sim {
     recsim::RecSim* operator->() { return sim.get(); }
     // Connected once both ends know it: what the simulator sends from then on reaches the link.
     bool Connect(TestLink& link) {
-        return link.Connect(sim->CommandPort()) && sim->WaitForCommandConnection(true, 2000);
+        return link.Connect(sim->CommandPort()) &&
+               sim->WaitForCommandConnection(true, testing_support::kEventLimitMs);
     }
     recsim::RecSim& operator*() { return *sim; }
     std::unique_ptr<recsim::RecSim> sim;

@@ -4,6 +4,7 @@
 
 #include "platform/core/FileUtils.h"
 
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestSupport.h"
 #include <filesystem>
 
@@ -57,8 +58,8 @@ TEST_F(LinkLoss, SilentRecorderIsGivenUpAfterThreeMissedBeatsWithOneBox) {
         HeartbeatTick();
     EXPECT_FALSE(LinkUp());
     EXPECT_EQ(sim.Log().Commands(NETCMD_HEARTBEAT).size(), 3u);
-    EXPECT_TRUE(sim.WaitForCommandConnection(false, 2000));
-    EXPECT_TRUE(sim.WaitForAvConnection(false, 2000));
+    EXPECT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
+    EXPECT_TRUE(sim.WaitForAvConnection(false, testing_support::kEventLimitMs));
     form_testing::ProcessEvents();
     EXPECT_EQ(Boxes(), (std::vector<TSeenBox>{Box(59878, 59879)}));
     EXPECT_EQ(FrmMain->CurrentMode, kModeLocal);
@@ -92,7 +93,7 @@ TEST_F(LinkLoss, RecorderHangingUpShowsTheLinkLostBoxOnce) {
     ASSERT_TRUE(PumpReal([&] { return !LinkUp(); }));
     form_testing::ProcessEvents();
     EXPECT_EQ(Boxes(), (std::vector<TSeenBox>{Box(59878, 59879)}));
-    EXPECT_TRUE(sim.WaitForAvConnection(false, 2000));
+    EXPECT_TRUE(sim.WaitForAvConnection(false, testing_support::kEventLimitMs));
     EXPECT_EQ(FrmMain->LoggedIn, 0);
     EXPECT_EQ(FrmMain->HeartbeatArmed, 0);
     EXPECT_EQ(FrmMain->CurrentMode, kModeLocal);
@@ -117,7 +118,7 @@ TEST_F(LinkLoss, UserDisconnectTakesFourSecondsAndShowsNoBox) {
     EXPECT_GE(TickDistance(start, tick.Now()), 4000u);
     EXPECT_TRUE(waitUp);
     EXPECT_FALSE(LinkUp());
-    EXPECT_TRUE(sim.WaitForCommandConnection(false, 2000));
+    EXPECT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
     form_testing::ProcessEvents();
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(FrmMain->LoggedIn, 0);
@@ -151,7 +152,7 @@ TEST_F(LinkLoss, LinkLostMidFileLeavesNoPartialFileAndTheNextLogInWorks) {
     EXPECT_EQ(testing_support::ReadFileBytes(HomeFile("holiday.ini")), "kept");
 
     sim.ClearFaults();
-    ASSERT_TRUE(sim.WaitForCommandConnection(false, 2000));
+    ASSERT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
     seen_.clear();
     LogIn(sim);
     ASSERT_TRUE(PumpReal([&] { return FrmMain->LoggedIn == 1; }));

@@ -17,6 +17,7 @@
 #include "platform/vcl/FormTesting.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Jpeg.h"
+#include "tests/support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ public:
         av->SetProto("tcp");
         av->Connect();
         ASSERT_TRUE(PumpUntil([&] { return av->State() == wsConnected; }, 5000));
-        ASSERT_TRUE(sim->WaitForAvConnection(true, 2000));
+        ASSERT_TRUE(sim->WaitForAvConnection(true, testing_support::kEventLimitMs));
         for (DWORD c : {NETCMD_LOGIN_OPTION, NETCMD_CAMERA_INFO, NETCMD_STATUS})
             ASSERT_TRUE(recsim_test::Request(cmd, MakeNetCommand(c, 0)));
         const auto pw = recsim_test::Request(cmd, MakePasswordPacket(1, "1234"));

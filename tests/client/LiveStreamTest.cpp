@@ -2,6 +2,7 @@
 // write sizes, the queue of the step-wise playback with its paused socket, and the JPEG path.
 #include "LiveRig.h"
 
+#include "tests/support/PumpUntil.h"
 #include "tools/recgen/SynthCamera.h"
 
 using namespace live_test;
@@ -137,7 +138,7 @@ TEST(LiveStream, PeerClosingWhilePausedStillDeliversWhatWasSent) {
     // One frame for every Resume, then the close.
     for (int i = 0; i < 10 && rig.closedEvents == 0; ++i) {
         rig.av->Resume();
-        PumpUntil([&] { return rig.av->Paused() || rig.closedEvents > 0; }, 1000);
+        PumpUntil([&] { return rig.av->Paused() || rig.closedEvents > 0; }, testing_support::kEventLimitMs);
     }
     EXPECT_EQ(rig.queue.Size(), 3u);
     EXPECT_EQ(rig.closedEvents, 1);

@@ -13,6 +13,7 @@
 
 #include "controls/BmButton.h"
 #include "controls/ImgAnimation.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestSupport.h"
 #include "tools/recgen/SynthStream.h"
 
@@ -33,7 +34,7 @@ protected:
         recsim::RecSim& sim = StartSim(o);
         LogIn(sim);
         EXPECT_TRUE(PumpReal([&] { return FrmMain->LoggedIn == 1; }));
-        EXPECT_TRUE(sim.WaitForAvConnection(true, 2000));
+        EXPECT_TRUE(sim.WaitForAvConnection(true, testing_support::kEventLimitMs));
         loginCommands_ = Commands(sim).size();
         return sim;
     }
@@ -432,7 +433,7 @@ TEST_F(LiveView, LosingTheAvConnectionEndsTheLinkAndSaysSoOnce) {
     EXPECT_EQ(Boxes(), (std::vector<TSeenBox>{Box(59878, 59879)}));
     EXPECT_EQ(FrmMain->AVDataCliSocket->State(), wsClosed);
     EXPECT_FALSE(FrmMain->LiveActive());
-    EXPECT_TRUE(sim.WaitForCommandConnection(false, 2000));
+    EXPECT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
     EXPECT_TRUE(FrmMain->AvReceiver.BetweenFrames());
 }
 
@@ -446,7 +447,7 @@ TEST_F(LiveView, DisconnectingWhileLiveShowsNoLossBox) {
         FrmMain->BtnDisconnectClick(FrmMain->BtnDisconnect);
     }
     EXPECT_EQ(sim.Log().Commands(NETCMD_LIVE_STOP).size(), 1u);
-    EXPECT_TRUE(sim.WaitForCommandConnection(false, 2000));
+    EXPECT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
     PumpReal([] { return false; }, 200);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(FrmMain->AVDataCliSocket->State(), wsClosed);
@@ -462,8 +463,8 @@ TEST_F(LiveView, PowerOffWhileLiveReportsNoLostLink) {
     }
     EXPECT_TRUE(Application->Terminated());
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(sim.WaitForAvConnection(false, 2000));
-    EXPECT_TRUE(sim.WaitForCommandConnection(false, 2000));
+    EXPECT_TRUE(sim.WaitForAvConnection(false, testing_support::kEventLimitMs));
+    EXPECT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
 }
 
 TEST_F(LiveView, PrintItemsShowTheirScreenAndTheLogButtonTheClientLog) {

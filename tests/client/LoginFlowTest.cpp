@@ -5,6 +5,7 @@
 #include "setup/Syslog.h"
 
 #include "platform/core/FileUtils.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ TEST_F(LoginFlow, FullLogInWalksEveryStepAndLaysOutTheRecordersCameras) {
     EXPECT_EQ(pw->packet.Arg0(), 1u);
     EXPECT_EQ(pw->packet.Password(), "1234");
     EXPECT_EQ(pw->problem, "");
-    EXPECT_TRUE(sim.WaitForAvConnection(true, 2000))
+    EXPECT_TRUE(sim.WaitForAvConnection(true, testing_support::kEventLimitMs))
         << "the pictures come from the port after the command port";
     EXPECT_EQ(FrmMain->AVDataCliSocket->Port(), std::to_string(sim.CommandPort() + 1));
     EXPECT_EQ(FrmMain->HeartbeatArmed, 1);
@@ -126,8 +127,8 @@ TEST_F(LoginFlow, RefusedPasswordClosesBothConnectionsWithItsBox) {
     ASSERT_TRUE(PumpReal([&] { return !Boxes().empty(); }));
     ASSERT_TRUE(PumpReal([&] { return !LinkUp(); }));
     EXPECT_EQ(Boxes(), (std::vector<TSeenBox>{Box(59884, 59885)}));
-    EXPECT_TRUE(sim.WaitForCommandConnection(false, 2000));
-    EXPECT_TRUE(sim.WaitForAvConnection(false, 2000));
+    EXPECT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
+    EXPECT_TRUE(sim.WaitForAvConnection(false, testing_support::kEventLimitMs));
     EXPECT_EQ(FrmMain->LoggedIn, 0);
     EXPECT_EQ(FrmMain->HeartbeatArmed, 0);
     EXPECT_TRUE(FrmMain->BtnConnect->Visible());
@@ -163,8 +164,8 @@ TEST_F(LoginFlow, FailedStepsEndWithTheirLineAndNoLinkLostBox) {
         LogIn(sim);
         EXPECT_TRUE(Contains(DebugLines(), c.line));
         EXPECT_FALSE(LinkUp());
-        EXPECT_TRUE(sim.WaitForCommandConnection(false, 2000));
-        EXPECT_TRUE(sim.WaitForAvConnection(false, 2000));
+        EXPECT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
+        EXPECT_TRUE(sim.WaitForAvConnection(false, testing_support::kEventLimitMs));
         form_testing::ProcessEvents();
         // A recorder that stays silent is named so; a refusal is not, and no link-lost box comes.
         EXPECT_EQ(Boxes(), c.timeOutBox ? std::vector<TSeenBox>{Box(59884, 60200)} : std::vector<TSeenBox>{});
@@ -226,7 +227,7 @@ TEST_F(LoginFlow, ReconnectToASecondRecorderTakesItsCameraCount) {
         form_testing::RunLater([&] { tick.Advance(4001); });
         FrmMain->BtnDisconnectClick(FrmMain->BtnDisconnect);
     }
-    ASSERT_TRUE(first.WaitForCommandConnection(false, 2000));
+    ASSERT_TRUE(first.WaitForCommandConnection(false, testing_support::kEventLimitMs));
     recsim::RecSimOptions o = QuickSimOptions();
     o.cameras = 1;
     o.standard = 2;
@@ -237,7 +238,7 @@ TEST_F(LoginFlow, ReconnectToASecondRecorderTakesItsCameraCount) {
     EXPECT_EQ(FrmMain->GetScreenCount(), 1);
     EXPECT_EQ(FrmMain->GetSelectedCamera(), 0);
     EXPECT_EQ(FrmMain->VideoStandard, 2);
-    EXPECT_TRUE(second.WaitForAvConnection(true, 2000));
+    EXPECT_TRUE(second.WaitForAvConnection(true, testing_support::kEventLimitMs));
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -251,8 +252,8 @@ TEST_F(LoginFlow, ConnectingWhileConnectedEndsTheOldLinkQuietly) {
     LogIn(second);
     ASSERT_TRUE(PumpReal([&] { return FrmMain->LoggedIn == 1; }));
     EXPECT_TRUE(waitUp);
-    EXPECT_TRUE(first.WaitForCommandConnection(false, 2000));
-    EXPECT_TRUE(second.WaitForAvConnection(true, 2000));
+    EXPECT_TRUE(first.WaitForCommandConnection(false, testing_support::kEventLimitMs));
+    EXPECT_TRUE(second.WaitForAvConnection(true, testing_support::kEventLimitMs));
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(Idle());
 }

@@ -6,6 +6,7 @@
 
 #include "client/LinkWait.h"
 #include "net/WSocket.h"
+#include "tests/support/PumpUntil.h"
 #include "tools/recsim/RecSim.h"
 
 #include <chrono>
@@ -79,8 +80,10 @@ protected:
     // Fills the dialog and presses OK; returns once the log-in has ended one way or the other.
     void LogIn(recsim::RecSim& sim, const std::string& password = "1234", int level = 1);
     void LogIn(const std::string& address, const std::string& port, const std::string& password, int level);
-    // Pumps (real time) until the condition holds; false after the limit.
-    static bool PumpReal(const std::function<bool()>& done, int ms = 5000);
+    // Pumps (real time) until the condition holds; false after the limit, by default one only a fault
+    // reaches.
+    static bool PumpReal(const std::function<bool()>& done,
+                         int ms = static_cast<int>(testing_support::kEventLimit.count()));
 
     // The box a pair of language ids gives.
     TSeenBox Box(int captionId, int textId) const;

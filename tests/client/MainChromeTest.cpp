@@ -73,8 +73,8 @@ TEST_F(MainChrome, BoxesStayInsideTheWorkAreaOfASmallScreen) {
 }
 
 TEST_F(MainChrome, BoxesAreCentredOnTheMainWindow) {
+    // Moved without an activation, as the window manager ends a drag: the boxes follow all the same.
     FrmMain->SetBounds(100, 60, FrmMain->Width(), FrmMain->Height());
-    FrmMain->FormActivate(FrmMain);
     TRect main{};
     FrmMain->GetWorkArea(main);
     EXPECT_EQ(main, FrmMain->BoundsRect());

@@ -199,6 +199,37 @@ TEST_F(MainLayout, TheBarUnderTheScreensFollowsTheStandard) {
     }
 }
 
+TEST_F(MainLayout, AWindowGrownToPalStaysOnTheWorkArea) {
+    struct Row {
+        TRect area;
+        bool throughFullMode; // PAL's frames came in full mode: the way back to the skin grows it
+        int top;
+    };
+    const Row rows[] = {
+        // A laptop's 1366 x 768 below a panel: pulled up to end at the bottom.
+        {Rect(0, 30, 1366, 768), false, 768 - 722},
+        {Rect(0, 30, 1366, 768), true, 768 - 722},
+        // Shorter than the window: its top-left corner stays on the work area.
+        {Rect(0, 30, 1280, 720), false, 30},
+    };
+    StartMain();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.area.Bottom);
+        Screen->SetTestGeometry(Rect(0, 0, r.area.Right, r.area.Bottom), r.area);
+        FrmMain->ApplyVideoStandard(kVideoStandardNtsc);
+        // Where NTSC's window is centred on the laptop's work area.
+        FrmMain->SetBounds(200, 85, FrmMain->Width(), FrmMain->Height());
+        if (r.throughFullMode) {
+            FrmMain->MenuItemFullModeClick(nullptr);
+            FrmMain->VideoStandard = kVideoStandardPal;
+            FrmMain->MenuItemSkinModeClick(nullptr);
+        } else {
+            FrmMain->ApplyVideoStandard(kVideoStandardPal);
+        }
+        EXPECT_EQ(FrmMain->BoundsRect(), Rect(200, r.top, 200 + 912, r.top + 722));
+    }
+}
+
 TEST_F(MainLayout, TheRemotePlaybackPlateSitsInTheButtonsRow) {
     for (int standard : {kVideoStandardNtsc, kVideoStandardPal}) {
         SCOPED_TRACE(standard);

@@ -29,6 +29,8 @@ TEST(Placement, CentredOnTheAreaAndKeptInsideTheWorkArea) {
          Point(1706, 351)},
         {"taller than the work area", 0, 0, 1280, 720, 300, 760, Rect(0, 30, 1280, 720), Point(490, 30)},
         {"wider and taller than the work area", 0, 0, 800, 600, 900, 700, small, Point(0, 0)},
+        {"left of and above a work area beside panels", -900, -700, 912, 722, 300, 120,
+         Rect(64, 30, 1920, 1040), Point(64, 30)},
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using real_program::Executable;
 using real_program::Home;
+using real_program::kStepLimit;
 using real_program::Running;
 using real_program::WaitFor;
 using testing_support::ReadFileBytes;
@@ -34,8 +35,8 @@ TEST(ProgramRun, TheCommandLine) {
     const Case cases[] = {
         {{"--help"}, "1033", 0, "Usage: harbek [options]\nDesktop client for vehicle video recorders"},
         {{"--help"}, "3082", 0, "Uso: harbek [opciones]\n"},
-        {{"--version"}, "1033", 0, "harbek " HARBEK_PROJECT_VERSION "\n"},
-        {{"-v", "--frobnicate"}, "1033", 0, "harbek " HARBEK_PROJECT_VERSION "\n"},
+        {{"--version"}, "1033", 0, "harbek 2.2.4\n"},
+        {{"-v", "--frobnicate"}, "1033", 0, "harbek 2.2.4\n"},
         {{}, "1033", 1, "harbek: there is no display to show the program on"},
         {{"-platform", "offscreen", "--frobnicate"}, "1033", 1, "harbek: unknown argument '--frobnicate'."},
         {{"-platform", "offscreen", "-style", "fusion", "stray"},
@@ -101,7 +102,7 @@ TEST(ProgramRun, ASecondStartLeavesTheFirstAndItsFilesAlone) {
 
     // Killed, the first leaves its lock behind; the next start takes the folder all the same.
     ASSERT_EQ(::kill(first.process.Pid(), SIGKILL), 0);
-    EXPECT_EQ(first.process.Wait(10s), 128 + SIGKILL);
+    EXPECT_EQ(first.process.Wait(kStepLimit), 128 + SIGKILL);
     ASSERT_TRUE(fs::exists(home.Program() / "harbek.lock"));
     Running next(home, "next");
     EXPECT_TRUE(next.Up()) << next.Trace();

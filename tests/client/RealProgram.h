@@ -22,6 +22,9 @@ inline std::string Executable() {
     return std::string(std::getenv("HARBEK_BINARY")) + "/client/harbek";
 }
 
+// Far beyond what a loaded machine takes for the program or its desktop to answer one step.
+inline constexpr std::chrono::seconds kStepLimit{30};
+
 inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {

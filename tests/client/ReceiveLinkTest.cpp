@@ -2,6 +2,7 @@
 // happen inside the handlers' own sends.
 #include "LinkHarness.h"
 
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestSupport.h"
 
 #include <filesystem>
@@ -64,24 +65,25 @@ TEST(ReceiveLink, FileRequestsEndTheirWaitAndStoreTheWholeFileInEveryArrangement
     }
 }
 
-TEST(ReceiveLink, AFileAnnouncedLongerThanSentIsGivenUpAtItsTimeAndTheRepliesAfterItCountAgain) {
+TEST(ReceiveLink, AReplyBehindAFileAnnouncedLongerThanSentWaitsAsTheFileMayAndNamesIt) {
     TempDir dir;
     recsim::RecSimOptions o = QuickOptions();
     o.faults.announceExtra = 300;
     Sim sim(o);
     TestLink link(dir.Str());
     ASSERT_TRUE(sim.Connect(link));
-    FakeTick tick(1000, 1);
+    FakeTick tick(1000, 0);
     ASSERT_EQ(link.SendCommandAndWait(NETCMD_FILE_REQUEST, QELFILE_CONFIG, kReplyLimitMs), 1);
     const std::size_t sent = sim->ServedFile(QELFILE_CONFIG)->size();
-    // While the file is due, a reply is taken for its bytes: its wait runs out.
-    EXPECT_EQ(link.SendCommandAndWait(NETCMD_STATUS, 0, 200), 0);
-    ASSERT_TRUE(PumpReal([&] { return link.Receiver.RecvFileReceived() == sent + kNetMsgPacketSize; }));
-    EXPECT_TRUE(link.abandoned.empty());
-    // Past its time the file is given up at the next bytes: they are the recorder's answer.
-    tick.Advance(kFileLimitMs);
-    ASSERT_EQ(link.SendCommandAndWait(NETCMD_CAMERA_INFO, 0, kReplyLimitMs), 1);
-    EXPECT_EQ(link.packets.back().RetCommand(), static_cast<DWORD>(NETCMD_CAMERA_INFO));
+    ASSERT_TRUE(PumpReal([&] { return link.Receiver.RecvFileReceived() == sent; }));
+    // The reply is taken for the file's bytes: its wait is the file's, not the recorder's silence, until
+    // the file has paused too long and is given up by name.
+    tick.SetStep(100);
+    const DWORD asked = tick.Now();
+    EXPECT_EQ(link.SendCommandAndWait(NETCMD_STATUS, 0, kReplyLimitMs), 0);
+    EXPECT_EQ(link.LastWaitEnd(), TWaitEnd::TimedOut);
+    EXPECT_EQ(link.LastWaitFileNotWhole(), "config.ini");
+    EXPECT_GT(tick.Now() - asked, kFilePauseMs);
     ASSERT_EQ(link.abandoned.size(), 1u);
     EXPECT_EQ(link.abandoned[0].FileKind, QELFILE_CONFIG);
     EXPECT_EQ(link.abandoned[0].Size, sent + 300);
@@ -89,6 +91,34 @@ TEST(ReceiveLink, AFileAnnouncedLongerThanSentIsGivenUpAtItsTimeAndTheRepliesAft
     EXPECT_FALSE(std::filesystem::exists(dir.File("config.ini")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("config.ini.part")));
     EXPECT_TRUE(link.files.empty());
+    // The recorder's next answer is read as an answer.
+    tick.SetStep(0);
+    ASSERT_EQ(link.SendCommandAndWait(NETCMD_CAMERA_INFO, 0, kReplyLimitMs), 1);
+    EXPECT_EQ(link.packets.back().RetCommand(), static_cast<DWORD>(NETCMD_CAMERA_INFO));
+    EXPECT_TRUE(link.LastWaitFileNotWhole().empty());
+}
+
+// A setup file announced larger than any recorder sends is not followed: the bytes behind it are read
+// as packets again at once, so the reply behind them counts, and whoever waits for the file hears its
+// name.
+TEST(ReceiveLink, ASetupFileAnnouncedLargerThanAnyIsNotFollowed) {
+    TempDir dir;
+    recsim::RecSimOptions o = QuickOptions();
+    o.faults.hugeAnnouncement = 4000;
+    Sim sim(o);
+    TestLink link(dir.Str());
+    ASSERT_TRUE(sim.Connect(link));
+    // The recorder announces it, unasked, right behind the log-in's reply.
+    link.SendNetPacketPassword("1234");
+    EXPECT_EQ(link.SendCommandAndWait(NETCMD_STATUS, 0, kReplyLimitMs), 1);
+    EXPECT_EQ(link.Receiver.ReceiveMode(), 0);
+    EXPECT_TRUE(link.abandoned.empty()) << "nobody asked for it";
+    // Asked for, it is named.
+    link.Receiver.Expect(QELFILE_CONFIG, 0);
+    sim->SendRaw(recsim::HugeAnnouncement(4000));
+    EXPECT_EQ(link.WaitForFiles(TActivity::Link, [&] { return link.FileReceived != 0; }), TWaitEnd::TimedOut);
+    EXPECT_EQ(link.LastWaitFileNotWhole(), "config.ini");
+    EXPECT_EQ(link.SendCommandAndWait(NETCMD_STATUS, 0, kReplyLimitMs), 1);
 }
 
 TEST(ReceiveLink, LargeFileCoalescedWithItsReplyKeepsOrderWhileTheAcknowledgementPumps) {
@@ -137,7 +167,7 @@ TEST(ReceiveLink, LinkLostMidFileThenReconnectStartsInPacketMode) {
     EXPECT_EQ(ReadFileBytes(dir.File("config.ini")), "old copy");
 
     sim->ClearFaults();
-    ASSERT_TRUE(sim->WaitForCommandConnection(false, 2000));
+    ASSERT_TRUE(sim->WaitForCommandConnection(false, testing_support::kEventLimitMs));
     ASSERT_TRUE(sim.Connect(link));
     ASSERT_EQ(link.SendCommandAndWait(NETCMD_SYSINFO, 3, kReplyLimitMs), 1);
     EXPECT_EQ(link.SysInfoResult, 3);

@@ -1,5 +1,6 @@
 // What the recorder's replies, device events and device messages change on the main window.
 #include "tests/client/LoginRig.h"
+#include "tests/client/WindowSleeps.h"
 
 #include "client/formupdatestat.h"
 #include "playback/download.h"
@@ -194,22 +195,30 @@ TEST_F(ReceiverWindow, UpgradeMessagesNobodyStartedChangeNothing) {
     EXPECT_FALSE(FrmUpdateStatus->Visible());
 }
 
-TEST_F(ReceiverWindow, MulticastGroupIsJoinedOnceAtATime) {
-    recsim::RecSim& sim = LoggedIn();
-    const DWORD group = MulticastGroupParam(239, 255, 1, 7);
-    sim.SendMulticastGroup(group, 0);
-    sim.SendMulticastGroup(group, 46000);
-    ASSERT_TRUE(PumpReal([&] { return FrmMain->McastPort == 46000; }));
-    form_testing::ProcessEvents();
-    EXPECT_EQ(FrmMain->McastGroup, group);
-    // A datagram socket that listens reports itself connected.
-    EXPECT_EQ(FrmMain->SocketMcast->State(), wsConnected);
-    EXPECT_EQ(FrmMain->SocketMcast->MultiCastAddrStr(), "239.255.1.7 : 46000");
-    EXPECT_EQ(FrmMain->SocketMcast->Port(), "46000");
-    sim.SendMulticastGroup(group, 46002);
-    ASSERT_TRUE(PumpReal([&] { return FrmMain->SocketMcast->Port() == "46002"; }));
-    // A datagram socket that listens reports itself connected.
-    EXPECT_EQ(FrmMain->SocketMcast->State(), wsConnected);
+// A recorder that announces a group again and again: the first announcement of a connection is joined,
+// nothing after it, and the window does not sleep for the joins.
+TEST_F(ReceiverWindow, OneGroupIsJoinedAConnectionWithoutASleepForIt) {
+    const struct {
+        const char* multicast;
+        const char* joined;
+    } connections[] = {{"", "239.0.0.1 : 6000"}, {"239.1.2.3:7000", "239.1.2.3 : 7000"}};
+    const WindowSleeps sleeps;
+    for (const auto& c : connections) {
+        SCOPED_TRACE(c.joined);
+        recsim::RecSimOptions o = QuickSimOptions();
+        o.multicast = c.multicast;
+        o.multicastBurst = 20;
+        recsim::RecSim& sim = LoggedIn(o);
+        // Taken behind the burst, and then what the burst posted.
+        Deliver(sim, MakeDeviceEvent(DEVEVENT_RECORD_STATE, RECSTATE_OFF));
+        form_testing::ProcessEvents();
+        // A datagram socket that listens reports itself connected.
+        EXPECT_EQ(FrmMain->SocketMcast->State(), wsConnected);
+        EXPECT_EQ(FrmMain->SocketMcast->MultiCastAddrStr(), c.joined);
+    }
+    // Only the log-in's three moments for the recorder a connection, shorter than a frame of the wait
+    // window's animation.
+    EXPECT_EQ(sleeps.Blocking(), std::vector<DWORD>(6, 100));
 }
 
 TEST_F(ReceiverWindow, DatabaseDownloadDrivesTheGaugeAndHidesItAtTheEnd) {

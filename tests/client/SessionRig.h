@@ -14,6 +14,7 @@
 #include "recdb/HourTable.h"
 #include "recdb/MinTable.h"
 #include "recdb/Search.h"
+#include "tests/support/PumpUntil.h"
 #include "tools/recgen/StoreGenerator.h"
 #include "tools/recgen/SynthCamera.h"
 
@@ -85,7 +86,7 @@ protected:
     void LogInTo(recsim::RecSim& sim) {
         LogIn(sim);
         ASSERT_TRUE(PumpReal([] { return FrmMain->LoggedIn == 1; }));
-        ASSERT_TRUE(sim.WaitForAvConnection(true, 2000));
+        ASSERT_TRUE(sim.WaitForAvConnection(true, testing_support::kEventLimitMs));
         ASSERT_TRUE(Idle());
     }
 
@@ -144,7 +145,7 @@ protected:
         frmMinTable->MinuteCellClick(0, 0);
         const DWORD shownBefore = FrmMain->AvShow.lastDisplayedTime;
         frmMinTable->btnOk2Click(frmMinTable->btnOk);
-        ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_SEARCH, 2000));
+        ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_SEARCH, testing_support::kEventLimitMs));
         ASSERT_TRUE(PumpReal([&] {
             return FrmMain->lbState->Caption() == "SEARCH" &&
                    FrmMain->AvShow.lastDisplayedTime != shownBefore && !FrmWait->Visible();

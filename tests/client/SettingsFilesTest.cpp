@@ -160,14 +160,18 @@ TEST_F(SettingsFiles, AnAddressBookThatCannotBeReadIsToldAndKeptByteForByte) {
 // Told once a run: at start-up when the folder cannot be written, else at the first save that fails.
 TEST_F(SettingsFiles, AProgramFolderThatCannotBeWrittenIsToldOnce) {
     const std::string folder = fs::path(Home()).parent_path().string();
+    const char* readOnly = ::geteuid() == 0 ? "Read-only file system" : "Permission denied";
     const struct {
         const char* name;
         bool readOnly;
+        // The program folder below the disk, not made yet (a first start in a read-only home).
+        const char* below;
         const char* why;
         std::size_t boxesAtStart;
     } cases[] = {
-        {"read_only", true, ::geteuid() == 0 ? "Read-only file system" : "Permission denied", 1},
-        {"full", false, "No space left on device", 0},
+        {"read_only", true, "", readOnly, 1},
+        {"read_only_home", true, "harbek", readOnly, 1},
+        {"full", false, "", "No space left on device", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +181,14 @@ TEST_F(SettingsFiles, AProgramFolderThatCannotBeWrittenIsToldOnce) {
         if (!disk->Ok()) {
             ADD_FAILURE() << disk->Why();
             continue;
+        }
+        const std::string programFolder = *c.below != '\0' ? folder + "/" + c.below : folder;
+        std::optional<testing_support::ScopedEnv> below;
+        if (*c.below != '\0') {
+            below.emplace("HARBEK_HOME", programFolder.c_str());
+            form_testing::ResetApplication();
+            ForgetHarbekWindows();
+            CreateClientWindows();
         }
         form_testing::ScopedMessageAnswer boxes(mrOk);
         StartMain();
@@ -189,11 +201,12 @@ TEST_F(SettingsFiles, AProgramFolderThatCannotBeWrittenIsToldOnce) {
         AddAnAddress();
         ASSERT_EQ(boxes.Asked().size(), 1u);
         EXPECT_EQ(boxes.Asked()[0].Caption, "Settings");
-        EXPECT_EQ(boxes.Asked()[0].Text, "Settings cannot be saved in " + folder + " (" + c.why +
+        EXPECT_EQ(boxes.Asked()[0].Text, "Settings cannot be saved in " + programFolder + " (" + c.why +
                                              "). What is changed now, the address book included, is lost "
                                              "when the program ends.");
         form_testing::ResetApplication();
         ForgetHarbekWindows();
+        below.reset();
         disk.reset();
         CreateClientWindows();
     }

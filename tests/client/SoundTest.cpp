@@ -13,6 +13,7 @@
 
 #include "platform/audio/Mixer.h"
 #include "platform/audio/WaveOut.h"
+#include "tests/support/PumpUntil.h"
 
 #include <mutex>
 
@@ -155,7 +156,7 @@ TEST_F(Sound, TheStreamsSoundReachesTheOutputInOrderOnlyWithLiveSoundOn) {
         recsim::RecSim& sim = StartSim(o);
         LogIn(sim);
         ASSERT_TRUE(PumpReal([&] { return FrmMain->LoggedIn == 1; }));
-        ASSERT_TRUE(sim.WaitForAvConnection(true, 2000));
+        ASSERT_TRUE(sim.WaitForAvConnection(true, testing_support::kEventLimitMs));
         seen_.clear();
         FrmMain->LiveSound = live;
         FrmMain->BtnLiveClick(FrmMain->BtnLive);

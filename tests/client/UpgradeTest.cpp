@@ -5,6 +5,7 @@
 #include "controls/BmButton.h"
 #include "controls/BmGauge.h"
 #include "setup/Syslog.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
@@ -26,6 +27,12 @@ protected:
     void SetUp() override {
         LoginRig::SetUp();
         Application->CreateForm(frmSysLog);
+    }
+
+    // A recorder that says it installs the image, then nothing more while the test looks.
+    static recsim::RecSimOptions InstallsOn(recsim::RecSimOptions o = QuickSimOptions()) {
+        o.firmwareStepMs = 3600 * 1000;
+        return o;
     }
 
     recsim::RecSim& Recorder(recsim::RecSimOptions o = QuickSimOptions()) {
@@ -256,13 +263,11 @@ TEST_F(Upgrade, AnUploadTheRecorderRefusesIsNotInstalled) {
 }
 
 TEST_F(Upgrade, AnInstallationTheRecorderRefusesClosesTheProgress) {
-    recsim::RecSim& sim = Recorder();
-    sim.SetReplyFault(MSG_FM_NETWORK_SYSTEM_UPGRADE, SilentReply());
+    recsim::RecSim& sim = Recorder(InstallsOn());
     const std::string path = Image("fw.bin", Pattern(6000));
     Press(path);
     EXPECT_TRUE(FrmMain->UpgradeRunning());
     EXPECT_TRUE(FrmUpdateStatus->Visible());
-    ASSERT_TRUE(sim.Log().WaitForMessage(MSG_FM_NETWORK_SYSTEM_UPGRADE, 2000));
     sim.SendPacket(MakeQelMsg(MSG_REPLY, MSG_FM_NETWORK_SYSTEM_UPGRADE, 2));
     ASSERT_TRUE(PumpReal([&] { return Boxes().size() == 2; }));
     form_testing::ProcessEvents();
@@ -305,11 +310,10 @@ TEST_F(Upgrade, TheHeartbeatComesBackAsTheLogInLeftIt) {
                           {"password only", 1, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        recsim::RecSimOptions o = QuickSimOptions();
+        recsim::RecSimOptions o = InstallsOn();
         o.sysinfoResult = c.sysinfoResult;
         o.heartbeat = c.heartbeat;
         recsim::RecSim& sim = Recorder(o);
-        sim.SetReplyFault(MSG_FM_NETWORK_SYSTEM_UPGRADE, SilentReply());
         Press(Image("fw.bin", Pattern(9000)));
         EXPECT_EQ(FrmMain->HeartbeatArmed, c.armedAfter);
         EXPECT_EQ(sim.Firmware().value_or(""), Pattern(9000));
@@ -372,12 +376,10 @@ TEST_F(Upgrade, AnInstallationOutlivesTheEndOfRemoteWorkAndTheBusyStatus) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        recsim::RecSim& sim = Recorder();
-        sim.SetReplyFault(MSG_FM_NETWORK_SYSTEM_UPGRADE, SilentReply());
+        recsim::RecSim& sim = Recorder(InstallsOn());
         const std::string path = Image("fw.bin", Pattern(6000));
         Press(path);
         ASSERT_TRUE(FrmMain->UpgradeRunning());
-        ASSERT_TRUE(sim.Log().WaitForMessage(MSG_FM_NETWORK_SYSTEM_UPGRADE, 2000));
         whileBoxUp = [](TForm& box) { box.SetModalResult(mrYes); };
         FrmMain->btnLive_mClick(FrmMain->btnLive_m);
         ASSERT_EQ(FrmMain->CurrentMode, kModeLive);

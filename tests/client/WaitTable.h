@@ -23,7 +23,7 @@ enum class TWaitRow {
     BackupSize,       // the backup window's 125 (backup)
     RecordingOk,      // the recording page's OK, the holiday and schedule uploads, 104 (setup pass)
     LiveStop,         // the live stop button's 113 (live view)
-    SetupFiles,       // the setup button's ten seconds for each file, sent slowly (setup pass)
+    SetupFiles,       // the setup button's wait for its files, sent slowly (setup pass)
     LogList,          // the setup menu's log list, 105 kind 5 (setup pass)
     UpgradeDelay,     // the moment the recorder gets with the image before it installs (upgrade)
     RemoteRecord,     // the live tab's remote record button, 118 (the live tab)
@@ -67,6 +67,7 @@ enum class TWaitRow {
     ConnectNoAnswer,  // a connect never answered while a local recording plays to its end (the link)
     PlayRingsList,    // Play's wait for the rings, the play list's other row clicked (local playback)
     PlayRingsRecord,  // Play's wait for the rings, REC START and REC STOP pressed (local playback)
+    UpgradeReply,     // the recorder's reply to the whole image, 104 (upgrade)
 };
 
 enum class TEvent {

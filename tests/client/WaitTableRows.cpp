@@ -109,6 +109,8 @@ const char* RowName(TWaitRow r) {
         return "play rings list";
     case TWaitRow::PlayRingsRecord:
         return "play rings record";
+    case TWaitRow::UpgradeReply:
+        return "upgrade reply";
     }
     return "";
 }
@@ -137,8 +139,9 @@ const char* EventName(TEvent e) {
 const std::vector<WaitCell> kCells = {
     {TWaitRow::DatabaseDownload, TEvent::CommandLinkLost,  kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::DatabaseDownload, TEvent::AvLinkLost,       kLinkLost,    kMainOnly, {}, false},
-    // The hung recorder's database stops coming long before the third heartbeat: it is given up and told.
-    {TWaitRow::DatabaseDownload, TEvent::HeartbeatLost,    {{59849, 61000}, {59878, 59879}}, kMainOnly, {}, false},
+    // The heartbeat waits behind the hung recorder's database as long as the file may pause; the link's
+    // loss that follows ends the download, and is the one box.
+    {TWaitRow::DatabaseDownload, TEvent::HeartbeatLost,    kLinkLost,    kMainOnly, {}, false},
     {TWaitRow::DatabaseDownload, TEvent::RemoteWorkEnded,  kRemoteEnded, kMainOnly, {}, true},
     {TWaitRow::DatabaseDownload, TEvent::RecorderBusy,     kNone,        kMainOnly, {}, true},
     {TWaitRow::DatabaseDownload, TEvent::PowerButton,      kNone,        {},        {}, false},
@@ -491,6 +494,14 @@ const std::vector<WaitCell> kCells = {
     {TWaitRow::UpgradeSend, TEvent::PowerButton,      kNone, {},        {}, false},
     {TWaitRow::UpgradeSend, TEvent::EveryPress, kNone, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true, {QELFILE_FIRMWARE}},
 
+    // As the send's row: the heartbeat stays disarmed until the image is answered.
+    {TWaitRow::UpgradeReply, TEvent::CommandLinkLost,  kLinkLost, kMainOnly, {}, false},
+    {TWaitRow::UpgradeReply, TEvent::AvLinkLost,       kLinkLost, kMainOnly, {}, false},
+    {TWaitRow::UpgradeReply, TEvent::RemoteWorkEnded,  kNone, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true, {QELFILE_FIRMWARE}},
+    {TWaitRow::UpgradeReply, TEvent::RecorderBusy,     kNone, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true, {QELFILE_FIRMWARE}},
+    {TWaitRow::UpgradeReply, TEvent::PowerButton,      kNone, {},        {}, false},
+    {TWaitRow::UpgradeReply, TEvent::EveryPress, kNone, {"TFrmMain", "TFrmUpdateStatus"}, {TActivity::Upgrade}, true, {QELFILE_FIRMWARE}},
+
     // As the map's check: the opener is the desktop's, and it tells its answer (here: nothing could show
     // the folder) whatever became of the link, once.
     {TWaitRow::DetectOpener, TEvent::CommandLinkLost,  {{59878, 59879}, {59886, kNothingShowsDisk}}, kMainOnly, {}, false},
@@ -602,6 +613,7 @@ DWORD HeldCommand(TWaitRow r) {
     case TWaitRow::BackupSize:
         return NETCMD_BACKUP_SIZE;
     case TWaitRow::RecordingOk:
+    case TWaitRow::UpgradeReply:
         return NETCMD_FILE;
     case TWaitRow::LiveStop:
         return NETCMD_LIVE_STOP;

@@ -31,6 +31,7 @@
 
 #include "platform/vcl/FormTesting.h"
 #include "platform/vcl/WaitInput.h"
+#include "tests/support/PumpUntil.h"
 
 #include <algorithm>
 #include <atomic>
@@ -171,7 +172,7 @@ protected:
         case TWaitRow::Connect:
         case TWaitRow::AvConnect: {
             Disconnect();
-            ASSERT_TRUE(sim.WaitForCommandConnection(false, 3000));
+            ASSERT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
             port_ = std::to_string(sim.CommandPort());
             break;
         }
@@ -186,7 +187,7 @@ protected:
             break;
         case TWaitRow::FolderScan: {
             Disconnect();
-            ASSERT_TRUE(sim.WaitForCommandConnection(false, 3000));
+            ASSERT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
             // Enough recordings for the scan to pump between them.
             std::filesystem::create_directories(HomeFile("plays"));
             for (int i = 0; i < 20; ++i)
@@ -208,7 +209,7 @@ protected:
         case TWaitRow::UploadConnect:
         case TWaitRow::UploadPause: {
             Disconnect();
-            ASSERT_TRUE(sim.WaitForCommandConnection(false, 3000));
+            ASSERT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
             std::filesystem::create_directories(HomeFile("upload"));
             testing_support::WriteFileBytes(HomeFile("upload/config.ini"), "[config]\r\n27_1_1=FLEET\r\n");
             FrmMain->Button3Click(FrmMain->Button3);
@@ -320,7 +321,7 @@ protected:
                 FakeTick tick(1000, 10);
                 FrmMain->BtnDisconnectClick(FrmMain->BtnDisconnect);
             }
-            ASSERT_TRUE(sim.WaitForCommandConnection(false, 3000));
+            ASSERT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
             // A recording of three seconds, playing: its end comes while the connect waits.
             ASSERT_NO_FATAL_FAILURE(StartLocalPlayback(true, 3));
             stalled_ = std::make_unique<StalledListener>();
@@ -330,6 +331,7 @@ protected:
         case TWaitRow::UpgradeDelay:
         case TWaitRow::UpgradeCheck:
         case TWaitRow::UpgradeStatus:
+        case TWaitRow::UpgradeReply:
             testing_support::WriteFileBytes(HomeFile("fw.bin"), std::string(10000, 'F'));
             firmware_ = std::make_unique<form_testing::ScopedFileAnswer>(HomeFile("fw.bin"));
             if (row == TWaitRow::UpgradeStatus) {
@@ -428,6 +430,7 @@ protected:
         case TWaitRow::UpgradeCheck:
         case TWaitRow::UpgradeStatus:
         case TWaitRow::UpgradeSend:
+        case TWaitRow::UpgradeReply:
             FrmMain->BtnUpgradeClick(FrmMain->BtnUpgrade);
             break;
         case TWaitRow::DetectOpener:
@@ -503,6 +506,9 @@ protected:
     // The wait pumps: its reply is held, its file is on the way, or its pause has begun.
     static std::function<bool()> Waiting(TWaitRow row, recsim::RecSim& sim, std::size_t from) {
         const DWORD held = HeldCommand(row);
+        // The recorder holds the whole image, and the client has sent it all: only the reply is awaited.
+        if (row == TWaitRow::UpgradeReply)
+            return [&sim] { return sim.HeldReplies(NETCMD_FILE) > 0 && FrmMain->PendingSendBytes == 0; };
         if (held != 0) return [&sim, held] { return sim.HeldReplies(held) > 0; };
         if (row == TWaitRow::DatabaseDownload)
             return [&sim, from] {
@@ -809,7 +815,7 @@ TEST_P(EveryWait, EndsWithItsWorkAndTheNextLogInWorks) {
     }
     if (other_ != nullptr && !EndsProgram(c)) {
         // Each recorder got the file once.
-        EXPECT_TRUE(other_->Log().WaitForUpload(QELFILE_CONFIG, 2000));
+        EXPECT_TRUE(other_->Log().WaitForUpload(QELFILE_CONFIG, testing_support::kEventLimitMs));
         EXPECT_EQ(other_->Log().Uploads().size(), 1u);
     }
     if (c.event == TEvent::EveryPress) {
@@ -831,7 +837,7 @@ TEST_P(EveryWait, EndsWithItsWorkAndTheNextLogInWorks) {
     sim.SetStatus(1, false);
     if (EndsProgram(c)) RestartProgram();
     if (FrmMain->CliSocket->State() == wsConnected) Disconnect();
-    ASSERT_TRUE(sim.WaitForCommandConnection(false, 3000));
+    ASSERT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
     whileBoxUp = nullptr;
     ASSERT_NO_FATAL_FAILURE(LogInTo(sim));
     seen_.clear();

@@ -1,12 +1,15 @@
 // The ways a user or the desktop ends the program, each asked from inside the application's own loop
 // as the program runs it, with live view on against the simulated recorder: the power button, the
 // window manager's close, the three termination signals and the end of the desktop session, alone, two
-// at once, and inside a wait. Every way takes the one orderly end, once.
+// at once, and inside a wait. Every way takes the one orderly end, once. (A second signal ends the
+// process at once, which a test process does not outlive: tests/platform/vcl/BrowserExit.cpp and the
+// e2e road second_interrupt_during_the_end walk it.)
 #include "tests/client/LoginRig.h"
 
 #include "formats/SetupIni.h"
 
 #include "platform/core/IniFiles.h"
+#include "tests/support/PumpUntil.h"
 
 #include <csignal>
 #include <filesystem>
@@ -53,8 +56,8 @@ protected:
     void ExpectOrderlyEnd(recsim::RecSim& sim) {
         EXPECT_TRUE(Application->Terminated());
         EXPECT_EQ(sim.Log().Commands(NETCMD_LIVE_STOP).size(), 1u);
-        EXPECT_TRUE(sim.WaitForCommandConnection(false, 2000));
-        EXPECT_TRUE(sim.WaitForAvConnection(false, 2000));
+        EXPECT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
+        EXPECT_TRUE(sim.WaitForAvConnection(false, testing_support::kEventLimitMs));
         EXPECT_FALSE(fs::exists(Home() + "Temporary"));
         EXPECT_EQ(TIniFile(HomeFile("setup.ini")).ReadString("setup", "standard", ""), "NTSC");
         EXPECT_TRUE(Boxes().empty());
@@ -69,11 +72,6 @@ TEST_F(WaysOut, EveryWayStopsLiveViewSavesAndCleansUpOnce) {
         {"SIGHUP", [] { Raise(SIGHUP); }},
         {"SIGINT", [] { Raise(SIGINT); }},
         {"end of the desktop session", [] { form_testing::EndDesktopSession(); }},
-        {"SIGTERM and SIGINT together",
-         [] {
-             Raise(SIGTERM);
-             Raise(SIGINT);
-         }},
         {"a signal, then the window manager's close",
          [] {
              Raise(SIGHUP);
@@ -106,7 +104,7 @@ TEST_F(WaysOut, ASignalInsideAWaitEndsTheProgramAndTheWaitStopsQuietly) {
     });
     EXPECT_TRUE(Application->Terminated());
     EXPECT_FALSE(FrmMain->LiveActive());
-    EXPECT_TRUE(sim.WaitForCommandConnection(false, 2000));
+    EXPECT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
     EXPECT_FALSE(fs::exists(Home() + "Temporary"));
     EXPECT_EQ(TIniFile(HomeFile("setup.ini")).ReadString("setup", "standard", ""), "NTSC");
     EXPECT_TRUE(Boxes().empty());

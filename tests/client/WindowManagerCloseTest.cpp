@@ -41,6 +41,7 @@
 #include "platform/core/FileUtils.h"
 #include "platform/core/IniFiles.h"
 #include "platform/vcl/TestHooks.h"
+#include "tests/support/PumpUntil.h"
 
 #include <filesystem>
 #include <functional>
@@ -421,7 +422,7 @@ protected:
         case TRow::Download:
             EXPECT_FALSE(FrmMain->Activities.Running(TActivity::Backup));
             EXPECT_FALSE(FrmMain->Saver.FileOpen());
-            EXPECT_TRUE(sim.Log().WaitForCommand(NETCMD_SEARCH_STOP, 2000));
+            EXPECT_TRUE(sim.Log().WaitForCommand(NETCMD_SEARCH_STOP, testing_support::kEventLimitMs));
             break;
         case TRow::Connect:
         case TRow::LocalSearch:
@@ -468,7 +469,9 @@ TEST_P(WindowManagerClose, TakesTheWindowsWayOut) {
         form_testing::RequestWindowClose(form);
     }
     EXPECT_EQ(form->ClassName(), r.form);
-    form_testing::ProcessEvents();
+    // A window may go by a message it posts itself, taken later on a busy machine.
+    EXPECT_TRUE(
+        testing_support::PumpUntil([&] { return ShowingWindows() == r.showing; }, "the windows left"));
     EXPECT_EQ(ShowingWindows(), r.showing);
     EXPECT_EQ(Blocked(), r.blocked);
     ExpectRowOutcome(r.row, sim);
@@ -552,7 +555,7 @@ TEST_F(MainWindowBehindADialog, EndsTheProgramAsATerminationSignalDoes) {
         EXPECT_TRUE(FrmMain->ProgramEnd() == TFrmMain::TProgramEnd::Closing);
         EXPECT_FALSE(FrmMain->Activities.Running(c.work));
         EXPECT_FALSE(FrmMain->Saver.FileOpen());
-        EXPECT_TRUE(sim.WaitForCommandConnection(false, 2000));
+        EXPECT_TRUE(sim.WaitForCommandConnection(false, testing_support::kEventLimitMs));
         EXPECT_FALSE(fs::exists(Home() + "Temporary"));
         EXPECT_EQ(TIniFile(HomeFile("setup.ini")).ReadString("setup", "standard", ""), "NTSC");
         TearDown();

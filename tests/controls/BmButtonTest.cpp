@@ -3,6 +3,7 @@
 #include "tests/controls/ControlsTestSupport.h"
 
 #include "platform/vcl/WinUser.h"
+#include "tests/support/PumpUntil.h"
 
 namespace {
 
@@ -176,7 +177,8 @@ TEST_F(BmButtonTest, CheckTimerFiresWithinItsPeriod) {
     events.clear();
     button->Perform(CM_MOUSEENTER, 0, 0);
     EXPECT_EQ(button->ShownFrame(), 1);
-    EXPECT_TRUE(form_testing::WaitUntil([&] { return button->ShownFrame() == 0; }, 2000));
+    EXPECT_TRUE(
+        form_testing::WaitUntil([&] { return button->ShownFrame() == 0; }, testing_support::kEventLimitMs));
     EXPECT_EQ(events, (std::vector<std::string>{"enter", "leave"}));
 }
 

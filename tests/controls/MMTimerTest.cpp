@@ -2,6 +2,7 @@
 // handler, and two timers at the frame rates keeping their own rates.
 #include "controls/MMTimer.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/PumpUntil.h"
 
 #include <chrono>
 #include <thread>
@@ -117,7 +118,7 @@ TEST_F(MMTimerTest, AFailingHandlerReachesTheApplicationAndTheTimerGoesOn) {
         throw Exception("handler failed");
     };
     timer.SetInterval(10);
-    form_testing::WaitUntil([&] { return ticks >= 3; }, 3000);
+    form_testing::WaitUntil([&] { return ticks >= 3; }, testing_support::kEventLimitMs);
     timer.SetEnabled(false);
     EXPECT_GE(ticks, 3);
     ASSERT_EQ(static_cast<int>(answer.Asked().size()), ticks);

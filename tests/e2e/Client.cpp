@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <utility>
 
@@ -24,12 +26,28 @@ Box Inside(const Window& w, Box b) {
     return Box{w.box.x + b.x, w.box.y + b.y, b.w, b.h};
 }
 
-// The first group of the tint in the box of the window, in reading order; fails when there is none.
+// The first group of the tint in the box of the window, in reading order, once the window draws one;
+// fails when it does not.
 Box FirstMark(Session& s, const Window& w, Box area, Tint tint, const std::string& what) {
-    const Shot shot = s.Take(what);
-    const std::vector<Box> marks = ReadingOrder(shot.Groups(Inside(w, area), tint, 2, 12));
-    if (marks.empty()) Fail("no " + what + " is marked");
-    return marks.front();
+    std::vector<Box> marks;
+    s.WaitFor([&] { return !(marks = s.Take(what).Groups(Inside(w, area), tint, 2, 12)).empty(); }, 15000,
+              "no " + what + " is marked");
+    return ReadingOrder(marks).front();
+}
+
+// How many times each command number was sent, and answered, in the client's trace from `from` on.
+std::map<int, int> Unanswered(const std::string& trace, std::size_t from) {
+    static const std::regex line(R"(Entering SendNetPacket\w*(?: msg:|\()(\d+)|retcommand (\d+))");
+    std::map<int, int> open;
+    for (auto it = std::sregex_iterator(
+             trace.begin() + static_cast<std::ptrdiff_t>(std::min(from, trace.size())), trace.end(), line);
+         it != std::sregex_iterator(); ++it) {
+        if ((*it)[1].matched)
+            ++open[std::stoi((*it)[1])];
+        else if (--open[std::stoi((*it)[2])] <= 0)
+            open.erase(std::stoi((*it)[2]));
+    }
+    return open;
 }
 
 } // namespace
@@ -70,6 +88,35 @@ Box Client::QuadLabel(const std::string& name) {
                label.w, label.h};
 }
 
+bool Client::LampOn() {
+    return s.Take("lamp").Count(MainControl("ImgPoint"), Tint{Tint::Green}) > 0;
+}
+
+std::size_t Client::Mark() const {
+    return s.Trace().size();
+}
+
+bool Client::Idle(std::size_t mark) {
+    return Unanswered(s.Trace(), mark).empty() && !s.FindWindow("Wait");
+}
+
+void Client::WaitIdle(std::size_t mark, const std::string& what) {
+    s.WaitFor([&] { return Idle(mark); }, 30000, what + ": the client is still waiting for the recorder");
+}
+
+bool Client::ModeShown(const std::string& tab) {
+    auto frames = tabFrames_.find(tab);
+    if (frames == tabFrames_.end()) frames = tabFrames_.emplace(tab, main.SkinFrames(tab)).first;
+    const Box at = MainControl(tab);
+    const Shot now = s.Take("tab");
+    // The tab's frames: active, lit and pressed, then the same inactive. The nearest is the one shown.
+    std::size_t shown = 0;
+    for (std::size_t k = 1; k < frames->second.size(); ++k)
+        if (now.Changed(frames->second[k], at, 0, 0) < now.Changed(frames->second[shown], at, 0, 0))
+            shown = k;
+    return shown < frames->second.size() / 2;
+}
+
 void Client::Connect(const std::string& password) {
     ClickMain("BtnConnect");
     const Window d = s.WaitWindow("Connect");
@@ -83,23 +130,32 @@ void Client::Connect(const std::string& password) {
     s.ClickControl(d, log, "mePassword");
     s.Type(password);
     s.ClickControl(d, log, "rbtAdmin");
-    // The log-in ends with the recorder's status (command 109).
+    const std::size_t mark = Mark();
+    // The log-in ends with the recorder's status (command 109) and the password.
     ExpectCommand(
         109, [&] { s.ClickControl(d, log, "BtnOk"); }, "the log-in");
     if (!s.WaitGone("Connect")) Fail("the connect dialog stayed after OK");
-    s.Pause(800);
+    s.WaitFor([&] { return LampOn() && Idle(mark); }, 15000,
+              "the link lamp did not turn green after the log-in");
 }
 
 void Client::Disconnect() {
+    const std::size_t mark = Mark();
     ClickMain("BtnDisconnect");
-    Answer("Disconnect");
-    s.Pause(1000);
+    s.WaitFor([&] { return !LampOn() && Idle(mark); }, 15000, "the link lamp stayed green after DISCONNECT");
 }
 
 void Client::Mode(const std::string& tab) {
+    const std::size_t mark = Mark();
     ClickMain(tab);
-    Answer(Text(59853), "Return", 1500);
-    s.Pause(1000);
+    // A question on the way (live view or a search to stop) is answered Yes.
+    const std::string question = Text(59853);
+    s.WaitFor(
+        [&] {
+            if (s.FindWindow(question)) Answer(question);
+            return ModeShown(tab) && Idle(mark);
+        },
+        30000, tab + " did not bring its mode");
 }
 
 void Client::LiveOn() {
@@ -133,7 +189,7 @@ void Client::ScreenMenu(std::initializer_list<std::string> path) {
 
 void Client::PopupAt(int x, int y, const FormLayout& form, std::initializer_list<std::string> path) {
     s.Click(x, y, 3);
-    s.Pause(400);
+    s.WaitFor([&] { return s.MenuShown(); }, 15000, "the right button opened no menu");
     s.Take("popup-menu");
     bool first = true;
     for (const std::string& item : path) {
@@ -145,32 +201,68 @@ void Client::PopupAt(int x, int y, const FormLayout& form, std::initializer_list
         s.Key(&item == path.end() - 1 ? "Return" : "Right");
         first = false;
     }
-    s.Pause(500);
+    // The menu goes once its item has done its work.
+    s.WaitFor([&] { return !s.MenuShown(); }, 15000, "the menu stayed after its item was chosen");
 }
 
 void Client::Choose(const std::string& caption, const std::string& path) {
     s.WaitKeyboard(s.WaitWindow(caption));
+    // The pointer off every window: a completion list that comes up under it would take the entry there
+    // for the one meant.
+    s.MoveMouse(0, 0);
     s.Take("chooser");
     // The name field has the focus; what it holds is replaced.
     s.Key("ctrl+a");
-    s.Type(path);
-    s.Pause(300);
+    // The chooser's list selects each folder the text names on the way, and lets go of it at the next
+    // key only while the name field has the focus, which a completion list coming and going can take a
+    // moment: the last key once the lists have come to rest, so only the whole path stays selected.
+    s.Type(path.substr(0, path.size() - 1));
+    s.ClientCaughtUp();
+    s.ManagerCaughtUp();
+    s.Type(path.substr(path.size() - 1));
+    s.ClientCaughtUp();
     s.Key("Return");
-    if (!s.WaitGone(caption, 5000)) {
-        // A completion list that took the first Enter.
-        s.Key("Return");
-        if (!s.WaitGone(caption, 5000)) Fail("the chooser \"" + caption + "\" did not take " + path);
-    }
+    // A completion list may take the first Enter: once the client has taken the key and the manager
+    // shows what it left, the chooser stays.
+    s.ClientCaughtUp();
+    s.ManagerCaughtUp();
+    if (s.FindWindow(caption)) s.Key("Return");
+    // A list that outlives the chooser a moment would take the next click for its own end.
+    s.WaitFor([&] { return !s.FindWindow(caption) && !s.MenuShown(); }, 30000,
+              "the chooser \"" + caption + "\" did not take " + path);
 }
 
 bool Client::Answer(const std::string& caption, const std::string& key, int ms) {
     std::optional<Window> box;
     if (!Session::WaitFor([&] { return (box = s.FindWindow(caption)).has_value(); }, ms)) return false;
     s.WaitKeyboard(*box);
-    s.Pause(200);
     s.Key(key);
     if (!s.WaitGone(caption, 5000)) Fail("the box \"" + caption + "\" stayed after " + key);
     return true;
+}
+
+Window Client::BoxOver(const std::string& caption, const Window& under, const std::string& failure) {
+    std::optional<Window> box;
+    s.WaitFor(
+        [&] {
+            box.reset();
+            for (const Window& w : s.FindWindows(caption))
+                if (w.id != under.id) box = w;
+            return box.has_value();
+        },
+        15000, failure);
+    s.WaitKeyboard(*box);
+    return *box;
+}
+
+std::vector<std::string> Client::BoxesSince(std::size_t mark) {
+    const std::string trace = s.Trace(), line = "( TFrmMain::ShowMessageBox ) ]";
+    std::vector<std::string> captions;
+    for (std::size_t at = trace.find(line, mark); at != std::string::npos; at = trace.find(line, at + 1)) {
+        const std::size_t from = at + line.size();
+        captions.push_back(trace.substr(from, trace.find(": ", from) - from));
+    }
+    return captions;
 }
 
 Window Client::OpenMediumChooser() {
@@ -190,8 +282,7 @@ Window Client::OpenSearchOptions(const std::string& medium) {
         },
         30000);
     if (!options || options->id == chooser.id) Fail("the search options did not follow the medium chooser");
-    s.Pause(300);
-    return *options;
+    return s.WaitWindow("SEARCH");
 }
 
 Window Client::OpenCalendar() {
@@ -210,12 +301,17 @@ Window Client::OpenHourTable(Box& hourCell) {
     const Window calendar = OpenCalendar();
     const FormLayout cal("Calendar.dfm");
     // Days with recordings are drawn red, days with events yellow.
-    const Shot days = s.Take("calendar");
-    std::vector<Box> marked = days.Groups(Inside(calendar, cal.Bounds("Panel1")), Tint{Tint::Yellow}, 3, 12);
-    for (const Box& b : days.Groups(Inside(calendar, cal.Bounds("Panel1")), Tint{Tint::Red}, 3, 12))
-        marked.push_back(b);
+    std::vector<Box> marked;
+    s.WaitFor(
+        [&] {
+            const Shot days = s.Take("calendar");
+            marked = days.Groups(Inside(calendar, cal.Bounds("Panel1")), Tint{Tint::Yellow}, 3, 12);
+            for (const Box& b : days.Groups(Inside(calendar, cal.Bounds("Panel1")), Tint{Tint::Red}, 3, 12))
+                marked.push_back(b);
+            return !marked.empty();
+        },
+        15000, "the calendar marks no day");
     marked = ReadingOrder(marked);
-    if (marked.empty()) Fail("the calendar marks no day");
     s.Click(marked.front().x + marked.front().w / 2, marked.front().y + marked.front().h / 2);
     s.ClickControl(calendar, cal, "btnOk");
 
@@ -237,6 +333,13 @@ Window Client::OpenMinuteTable(Box& minuteCell) {
     minuteCell = FirstMark(s, minutes, Box{0, 0, minutes.box.w, minuteForm.Bounds("btnOk").y - 4},
                            Tint{Tint::Red}, "minute");
     return minutes;
+}
+
+void Client::PlayAMinute() {
+    Mode("btnSer_m");
+    ExpectCommand(
+        114, [&] { SearchDownToAMinute(); }, "the minute");
+    WaitFourCameras("playing the minute");
 }
 
 void Client::SearchDownToAMinute() {
@@ -281,18 +384,44 @@ bool Client::WaitCommand(int command, int atLeast, int ms) {
     return Session::WaitFor([&] { return Commands(command) >= atLeast; }, ms);
 }
 
+void Client::MainKey(const std::string& keys) {
+    s.WaitKeyboard(Main());
+    s.Key(keys);
+}
+
+void Client::Shortcut(const std::string& keys, int command, const std::string& what) {
+    s.WaitKeyboard(Main());
+    const int before = Commands(command);
+    if (!s.Key(keys, [&] { return Commands(command) > before; }))
+        Fail(what + " sent no command " + std::to_string(command));
+}
+
+Shot Client::NextPicture(const Shot& last, Box area) {
+    Shot next;
+    s.WaitFor([&] { return (next = s.Take("next-picture")).Changed(last, area) > 0.01; }, 10000,
+              "the pictures stand still");
+    return next;
+}
+
 bool Client::Moving(Box area, int ms) {
-    const Shot a = s.Take("moving-a");
-    s.Pause(ms);
-    const Shot b = s.Take("moving-b");
-    return b.Changed(a, area) > 0.01;
+    Shot last = s.Take("moving");
+    int changes = 0;
+    return Session::WaitFor(
+        [&] {
+            Shot now = s.Take("moving");
+            if (now.Changed(last, area) <= 0.01) return false;
+            last = std::move(now);
+            return ++changes == 2;
+        },
+        ms);
 }
 
 bool Client::Still(Box area, int ms, int settleMs) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(settleMs);
     Shot a = s.Take("still-a");
     for (;;) {
-        s.Pause(ms);
+        // The span of rest is the check itself.
+        Session::Pause(ms);
         Shot b = s.Take("still-b");
         if (b.Changed(a, area) < 0.002) return true;
         if (std::chrono::steady_clock::now() >= until) return false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace e2e {
@@ -48,7 +49,8 @@ bool SkinFrameSize(const TDfmObject& object, const std::string& resources, int& 
 }
 
 void Collect(const TDfmObject& object, int originX, int originY, const std::string& resources,
-             std::map<std::string, Box>& out, std::map<std::string, int>& menuIndex) {
+             std::map<std::string, Box>& out, std::map<std::string, int>& menuIndex,
+             std::map<std::string, std::string>& skins) {
     int item = 0;
     for (const TDfmObject& child : object.children) {
         if (child.className == "TMenuItem") {
@@ -57,7 +59,7 @@ void Collect(const TDfmObject& object, int originX, int originY, const std::stri
             const bool line = caption && caption->text == "-";
             const bool shown = !visible || visible->text != "False";
             if (!line && shown) menuIndex[child.name] = item++;
-            Collect(child, 0, 0, resources, out, menuIndex);
+            Collect(child, 0, 0, resources, out, menuIndex, skins);
             continue;
         }
         Box box{originX + IntegerOr(child, "Left", 0), originY + IntegerOr(child, "Top", 0),
@@ -70,7 +72,11 @@ void Collect(const TDfmObject& object, int originX, int originY, const std::stri
         box.w = box.w ? box.w : 16;
         box.h = box.h ? box.h : 16;
         if (!child.name.empty()) out[child.name] = box;
-        Collect(child, box.x, box.y, resources, out, menuIndex);
+        const TDfmValue* skin = Find(child, "Bitmap.FileName");
+        if (!skin) skin = Find(child, "Picture.FileName");
+        if (skin && skin->kind == TDfmValue::String && !child.name.empty())
+            skins[child.name] = resources + "/" + skin->text;
+        Collect(child, box.x, box.y, resources, out, menuIndex, skins);
     }
 }
 
@@ -83,7 +89,7 @@ FormLayout::FormLayout(const std::string& file) : file_(file) {
     const TDfmObject form =
         LoadFormDefinition(std::string(source ? source : ".") + "/resources/forms/" + file);
     clientHeight_ = IntegerOr(form, "ClientHeight", 0);
-    Collect(form, 0, 0, resources, bounds_, menuIndex_);
+    Collect(form, 0, 0, resources, bounds_, menuIndex_, skins_);
 }
 
 Box FormLayout::Bounds(const std::string& control) const {
@@ -97,6 +103,23 @@ Box FormLayout::BoundsFromBottom(const std::string& control, int clientHeight) c
     Box b = Bounds(control);
     b.y += clientHeight - clientHeight_;
     return b;
+}
+
+std::vector<Shot> FormLayout::SkinFrames(const std::string& control) const {
+    const auto it = skins_.find(control);
+    if (it == skins_.end()) throw std::runtime_error(file_ + " gives " + control + " no skin");
+    std::ifstream in(it->second, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const Shot strip = Shot::FromBmp(bytes.str());
+    const Box frame = Bounds(control);
+    std::vector<Shot> frames;
+    // Side by side, or one under the other.
+    const bool across = strip.Width() > frame.w;
+    for (int k = 0; k < (across ? strip.Width() / frame.w : strip.Height() / frame.h); ++k)
+        frames.push_back(
+            strip.Part(Box{across ? k * frame.w : 0, across ? 0 : k * frame.h, frame.w, frame.h}));
+    return frames;
 }
 
 int FormLayout::MenuIndex(const std::string& item) const {

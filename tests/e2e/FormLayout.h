@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -23,10 +24,14 @@ public:
     // The place of a menu item among the shown items of its menu (lines left out), as the keyboard
     // walks the menu.
     int MenuIndex(const std::string& item) const;
+    // A skin control's frames as the built skins draw them, in their order. Throws for a control
+    // without a skin.
+    std::vector<Shot> SkinFrames(const std::string& control) const;
 
 private:
     std::string file_;
     std::map<std::string, Box> bounds_;
+    std::map<std::string, std::string> skins_; // the control's strip, a file of the built skins
     std::map<std::string, int> menuIndex_;
     int clientHeight_ = 0;
 };

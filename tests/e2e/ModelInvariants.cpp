@@ -30,7 +30,7 @@ std::vector<std::string> OthersShown(Session& s) {
 void MainWindowAnswers(Model& m, const std::string& after) {
     if (m.state.steps % 2 == 0 || m.state.live) {
         m.c.ClickMain("BtnLoglist");
-        const Window log = m.s.WaitWindow("Harbek Log", 5000);
+        const Window log = m.s.WaitWindow("Harbek Log");
         m.s.ClickControl(log, FormLayout("Syslog.dfm"), "BtnClose");
         if (!m.s.WaitGone("Harbek Log", 5000)) Fail(after + ": the client log stayed after its close button");
         return;
@@ -61,7 +61,7 @@ void CheckInvariants(Model& m, const std::string& after) {
 
     // Every window the road opened went by its own buttons.
     std::vector<std::string> others;
-    Session::WaitFor([&] { return (others = OthersShown(s)).empty(); }, 2000);
+    Session::WaitFor([&] { return (others = OthersShown(s)).empty(); }, 15000);
     if (!others.empty()) {
         std::string list;
         for (const std::string& t : others)

@@ -17,34 +17,8 @@ namespace {
 
 using testing_support::ReadFileBytes;
 
-bool LampGreen(Model& m) {
-    return m.s.Take("lamp").Count(m.c.MainControl("ImgPoint"), Tint{Tint::Green}) > 0;
-}
-
-// Every box that came up, answered with Return; fails for one that stays.
-void AnswerAnyBox(Model& m, int ms) {
-    Session::WaitFor(
-        [&] {
-            for (const std::string& title : m.s.VisibleTitles())
-                if (title != "Harbek") return true;
-            return false;
-        },
-        ms);
-    for (int k = 0; k < 3; ++k) {
-        std::string other;
-        for (const std::string& title : m.s.VisibleTitles())
-            if (title != "Harbek") other = title;
-        if (other.empty()) return;
-        m.s.Take("box");
-        Session::Pause(200);
-        m.s.Key("Return");
-        if (!m.s.WaitGone(other, 5000)) Fail("the box \"" + other + "\" stayed after Return");
-    }
-}
-
 void Connect(Model& m) {
     m.c.Connect();
-    if (!Session::WaitFor([&] { return LampGreen(m); }, 5000)) Fail("the link lamp did not turn green");
     m.state.connected = true;
     // Connecting ends a local playback.
     m.state.localOpen = false;
@@ -54,17 +28,19 @@ void Connect(Model& m) {
 void Disconnect(Model& m) {
     m.c.Mode("btnLocal_m");
     m.c.Disconnect();
-    if (!Session::WaitFor([&] { return !LampGreen(m); }, 10000)) Fail("the link lamp stays green");
     m.state.connected = false;
     m.state.live = false;
 }
 
-// The recorder drops both connections; the client finds the link gone and says so.
+// The recorder drops both connections; the client finds the link gone, and says so where it watched it.
 void LinkDropped(Model& m) {
+    const std::size_t mark = m.c.Mark();
     m.s.Control("drop");
-    if (!Session::WaitFor([&] { return !LampGreen(m); }, 20000))
-        Fail("the link lamp stays green after the recorder dropped the link");
-    AnswerAnyBox(m, 3000);
+    m.s.WaitFor([&] { return !m.c.LampOn(); }, 20000,
+                "the link lamp stays green after the recorder dropped the link");
+    // A box it shows is in its trace before the lamp is drawn off.
+    for (const std::string& caption : m.c.BoxesSince(mark))
+        if (!m.c.Answer(caption, "Return", 15000)) Fail("the box \"" + caption + "\" did not show");
     m.state.connected = false;
     m.state.live = false;
 }
@@ -78,27 +54,26 @@ bool Alone(const Shot& shot, Box box, int camera) {
 
 void LookAtFullMode(Model& m, int camera, const std::string& what) {
     const Window skin = m.c.Main();
-    m.s.Key("Return");
-    const bool full = Session::WaitFor(
+    m.c.MainKey("Return");
+    m.s.WaitFor(
         [&] {
             const auto w = m.s.FindWindow("Harbek");
             return w && w->box.x == 0 && w->box.y == 0 && w->box.w == 1280 && w->box.h == 1024;
         },
-        10000);
-    if (!full) Fail(what + ": full mode does not fill the display");
-    Session::Pause(800);
-    if (!Alone(m.s.Take("full"), Box{0, 0, 1280, 1024}, camera))
-        Fail(what + ": the picture does not fill the display in full mode");
-    m.s.Key("Escape");
-    if (!Session::WaitFor(
-            [&] {
-                const auto w = m.s.FindWindow("Harbek");
-                return w && w->box.x == skin.box.x && w->box.y == skin.box.y && w->box.w == skin.box.w &&
-                       w->box.h == skin.box.h;
-            },
-            10000))
-        Fail(what + ": the window does not come back from full mode");
-    Session::Pause(800);
+        10000, what + ": full mode does not fill the display");
+    m.s.WaitFor(
+        [&] {
+            return Alone(m.s.Take("full"), Box{0, 0, 1280, 1024}, camera);
+        },
+        10000, what + ": the picture does not fill the display in full mode");
+    m.c.MainKey("Escape");
+    m.s.WaitFor(
+        [&] {
+            const auto w = m.s.FindWindow("Harbek");
+            return w && w->box.x == skin.box.x && w->box.y == skin.box.y && w->box.w == skin.box.w &&
+                   w->box.h == skin.box.h;
+        },
+        10000, what + ": the window does not come back from full mode");
 }
 
 void Live(Model& m) {
@@ -130,18 +105,13 @@ void RemotePlayAndItsTransport(Model& m) {
     m.c.WaitFourCameras("playing the minute");
     if (!m.c.Moving(m.c.Screens())) Fail("the played minute stands still");
     const bool buttons = m.state.result >= 3;
-    const auto still = [&](const std::string& after) {
-        Session::Pause(800);
-        if (!m.c.Still(m.c.Screens())) Fail("the pictures go on after " + after);
-    };
     m.c.ExpectCommand(
-        123, [&] { buttons ? m.c.ClickMain("BtnPrev") : m.s.Key("space"); }, "PAUSE");
-    still("PAUSE");
+        123, [&] { buttons ? m.c.ClickMain("BtnPrev") : void(m.c.MainKey("space")); }, "PAUSE");
+    if (!m.c.Still(m.c.Screens())) Fail("the pictures go on after PAUSE");
     m.c.ExpectCommand(
-        124, [&] { buttons ? m.c.ClickMain("BtnFirst") : m.s.Key("Right"); }, "PLAY");
+        124, [&] { buttons ? m.c.ClickMain("BtnFirst") : void(m.c.MainKey("Right")); }, "PLAY");
     if (!m.c.Moving(m.c.Screens())) Fail("the pictures stand still after PLAY");
-    m.c.ExpectCommand(
-        114, [&] { m.s.Key("shift+Left"); }, "five seconds back");
+    m.c.Shortcut("shift+Left", 114, "five seconds back");
     m.c.WaitFourCameras("after five seconds back");
     m.c.ExpectCommand(
         115, [&] { m.c.ClickMain("BtnDisser"); }, "STOP SEARCH");
@@ -205,7 +175,8 @@ void CloseSearchWindows(Model& m) {
                     },
                     5000))
                 Fail(std::string(way.button) + " did not close " + way.title);
-            Session::Pause(500);
+            // The window it goes back to shows in the same breath.
+            m.s.ManagerCaughtUp();
             closed = true;
             break;
         }
@@ -224,32 +195,18 @@ void StreamBackup(Model& m) {
     m.c.WaitFourCameras("playing the minute");
     const std::string destination = m.s.Work() + "/stream-" + std::to_string(m.state.steps);
     fs::create_directories(destination);
-    // A folder asked for, at either press, takes the files; else they go into the program folder.
-    bool asked = false;
-    const auto folderAsked = [&](int ms) {
-        std::string chooser;
-        Session::WaitFor(
-            [&] {
-                for (const std::string& caption : {std::string("Select a folder"), m.c.Text(59827)})
-                    if (m.s.FindWindow(caption)) chooser = caption;
-                return !chooser.empty();
-            },
-            ms);
-        if (chooser.empty()) return;
-        m.c.Choose(chooser, destination);
-        asked = true;
-    };
+    // BACKUP asks where the stream goes; pressed again once the stream reaches that folder, it ends the
+    // saving.
     m.c.ClickMain("BtnBackup");
-    folderAsked(2000);
-    Session::Pause(3000);
+    m.c.Choose(m.c.Text(59827), destination);
+    m.s.WaitFor([&] { return StreamReached(destination); }, 15000,
+                "the stream backup wrote nothing into " + destination);
     m.c.ClickMain("BtnBackup_on");
-    if (!asked) folderAsked(5000);
-    m.c.Answer("Backup", "Return", 2000);
     // A backup window that came up goes by its CANCEL.
     CloseSearchWindows(m);
-    const std::string folder = asked ? destination : m.s.Home();
-    if (RecordedFiles(folder).empty()) Fail("the stream backup wrote no recorded file into " + folder);
-    KeepBackup(m, folder);
+    m.s.WaitFor([&] { return !RecordedFiles(destination).empty(); }, 15000,
+                "the stream backup wrote no recorded file into " + destination);
+    KeepBackup(m, destination);
     // Either the minute plays on, or the search ended and the panel offers a new one.
     if (m.c.Moving(m.c.Screens())) {
         m.c.ExpectCommand(
@@ -288,12 +245,10 @@ void LocalPlayback(Model& m) {
     m.c.WaitFourCameras("playing " + folder.string());
     if (!m.c.Moving(screens)) Fail("PLAY: the pictures of " + folder.string() + " stand still");
     m.c.ClickMain("BtnPause");
-    Session::Pause(500);
     if (!m.c.Still(screens)) Fail("PAUSE: the pictures go on");
     m.c.ClickMain("BtnPlay");
     if (!m.c.Moving(screens)) Fail("PLAY after PAUSE: the pictures stand still");
     m.c.ClickMain("BtnStop");
-    Session::Pause(500);
     if (!m.c.Still(screens)) Fail("STOP: the pictures go on");
     m.s.ClickControl(list, FormLayout("FileList.dfm"), "BtnClose");
     if (!m.s.WaitGone("PLAY LIST", 5000)) Fail("the play list stayed after its close button");
@@ -323,9 +278,7 @@ void SetupApplied(Model& m) {
     m.s.ClickControl(system, systemForm, "btnOk");
     const Window back = m.s.WaitWindow(m.c.Text(59931), 10000);
     m.s.ClickControl(back, menuForm, "btnOk");
-    if (!Session::WaitFor([&] { return m.s.FindWindows(m.c.Text(59931)).size() >= 2; }, 5000))
-        Fail("APPLY asked no confirmation");
-    Session::Pause(300);
+    m.c.BoxOver(m.c.Text(59931), back, "APPLY asked no confirmation");
     m.c.ExpectCommand(
         121, [&] { m.s.Key("Return"); }, "APPLY", 30000);
     const std::string want = "27_1_1=" + title + "\r";
@@ -346,8 +299,7 @@ void LogList(Model& m) {
     const FormLayout listForm("Loglist.dfm");
     m.s.ClickControl(list, listForm, "btnSaveAs");
     m.c.Choose("Save As", target);
-    if (!Session::WaitFor([&] { return fs::exists(target); }, 5000)) Fail("Save As wrote no " + target);
-    Session::Pause(300);
+    m.s.WaitClosed(target, "Save As wrote no " + target);
     std::ifstream in(target);
     const std::regex row(R"(   \d{4}/\d{2}/\d{2}    \d{2}:\d{2}:\d{2}       .+\r?)");
     std::string line;
@@ -389,8 +341,7 @@ void PrintAndSaveSnapshot(Model& m) {
     };
     // A box over the window says where the snapshot went.
     const auto told = [&](const std::string& what) {
-        if (!Session::WaitFor([&] { return m.s.FindWindows("PRINT").size() == 2; }, 15000))
-            Fail(what + ": no box said where the snapshot went");
+        m.c.BoxOver("PRINT", print, what + ": no box said where the snapshot went");
         m.s.Key("Return");
         if (!Session::WaitFor([&] { return m.s.FindWindows("PRINT").size() == 1; }, 5000))
             Fail(what + ": the box stayed");

@@ -48,6 +48,8 @@ void PrintCameraOneToPdf(Session& s);
 std::size_t CheckRecordedFile(const std::filesystem::path& file);
 // The little-endian word at `at` of a recorded file or index.
 std::uint32_t Word(const std::string& bytes, std::size_t at);
+// A saved stream has reached the folder: a recorded file in it or in its hour folders holds bytes.
+bool StreamReached(const std::filesystem::path& folder);
 // Connected: the search mode, down to a recorded minute, that minute set as the span through the
 // cells' popup menu, the destination chosen in the folder chooser, BACKUP START, and the end of the
 // backup. Returns the hour folder the backup wrote (the only one in the destination).
@@ -61,14 +63,26 @@ void DatabaseDownloadCutByTheLink(Session& s);
 void RecordingOkCancelledWhileHeld(Session& s);
 
 // The desktop: the window manager's close of the main window ends the client in order; a second start
-// on the same folder leaves the first alone.
+// on the same folder leaves the first alone; a second SIGINT during the end ends it at once, the saved
+// stream closed whole.
 void WindowManagerCloseEndsInOrder(Session& s);
 void SecondStartOnTheSameFolder(Session& s);
+void SecondInterruptDuringTheEnd(Session& s);
+
+// Where the client's windows stand: the log panel clear of the picture and following the main window,
+// the play list following it too, a dialog opened right after the main window was dragged.
+void LogPanelLeavesThePictureFree(Session& s);
+void LogPanelFollowsTheMainWindow(Session& s);
+void PlayListFollowsTheMainWindow(Session& s);
+void AboutAfterADragOpensOverTheWindow(Session& s);
 
 // A session: roads one after another in one run of the client.
 void LocalThenRecorderThenLocal(Session& s);
 
 // What the screens look like: overlays, full mode, languages.
+// A recording of the recorder's store (the vehicle's GPS in every camera's frames), its newest hour,
+// played on this computer in the four screens, the texts over them blue.
+void PlayTheNewestStoredHour(Session& s, Client& c);
 void GpsOverlayOnEveryFrame(Session& s);
 void FullModeAndBack(Session& s);
 void LanguageEnglish(Session& s);
@@ -81,6 +95,8 @@ void EmptyBoxesSeenWithoutCjkFonts(Session& s);
 // without an answer.
 void KeysLiveOffAndTheDatabaseWait(Session& s);
 void SearchBackupOnAFullDiskAndStopSearch(Session& s);
+// The transport's STOP in a remote search from a recorder that has hung: the search ends whole.
+void StopUnansweredEndsTheSearchWhole(Session& s);
 
 // Setup: every page visited changes nothing on the recorder; every control changed and applied.
 void SetupVisitedChangesNothing(Session& s);

@@ -1,6 +1,7 @@
 // The program among the desktop's windows: secondary windows that stand for the main one, the window
-// manager's close request (WM_DELETE_WINDOW, what Alt+F4 and the window list's Close send), and a
-// second start on the same folder, also while the first copy does not answer and after it was killed.
+// manager's close request (WM_DELETE_WINDOW, what Alt+F4 and the window list's Close send), a second
+// start on the same folder, also while the first copy does not answer and after it was killed, and a
+// second Ctrl-C while the end waits on the recorder.
 #include "tests/e2e/Roads.h"
 
 #include "tests/support/Display.h"
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Last: the X headers define short macros (Status, Bool, None) that other headers must not see.
 #include <X11/Xlib.h>
@@ -98,6 +100,7 @@ void WindowManagerCloseEndsInOrder(Session& s) {
     s.Take("about-over-main");
     if (x.TransientFor(box.id) != XDisplay::Id(main.id))
         Fail("the About box is not transient for the main window");
+    s.WaitKeyboard(box);
     s.Key("Return");
     if (!s.WaitGone(about, 5000)) Fail("the About box stayed after Enter");
 
@@ -143,6 +146,7 @@ void SecondStartOnTheSameFolder(Session& s) {
     s.Take("first-copy-does-not-answer");
     XDisplay x(s.DisplayName());
     if (x.MotifFunctions(box.id) & XDisplay::kMaximize) Fail("the message box can be maximised");
+    s.WaitKeyboard(box);
     s.Key("Return");
     status = third.Wait(std::chrono::milliseconds(10000));
     ::kill(s.ClientPid(), SIGCONT);
@@ -159,6 +163,52 @@ void SecondStartOnTheSameFolder(Session& s) {
     s.Take("started-after-a-killed-copy");
     XDisplay(s.DisplayName()).RequestClose(main.id);
     if (next.Wait(std::chrono::milliseconds(20000)) != 0) Fail("the next copy did not end by its close");
+}
+
+void SecondInterruptDuringTheEnd(Session& s) {
+    s.Start();
+    Client c(s);
+    c.Connect();
+    c.PlayAMinute();
+    // The played stream is saved: a recorded file is being written when the end begins.
+    const fs::path destination = s.Work() + "/played";
+    fs::create_directories(destination);
+    c.ClickMain("BtnBackup");
+    c.Choose("Select a folder", destination.string());
+    const auto dataFiles = [&] {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(destination))
+            if (entry.is_regular_file() && !entry.path().has_extension()) files.push_back(entry.path());
+        return files;
+    };
+    if (!Session::WaitFor([&] { return !dataFiles().empty() && fs::file_size(dataFiles().front()) > 0; },
+                          15000))
+        Fail("the saving wrote no recorded file");
+    s.Take("saving");
+    WorkingFile(s);
+    fs::remove(s.Home() + "/setup.ini");
+
+    // Connected, the end gives the recorder seconds to answer; the second Ctrl-C does not wait for them.
+    ::kill(s.ClientPid(), SIGINT);
+    if (!Session::WaitFor([&] { return s.Trace().find("TFrmMain::EndProgram") != std::string::npos; }, 10000))
+        Fail("the first SIGINT began no end");
+    ::kill(s.ClientPid(), SIGINT);
+    const int status = s.WaitClientEnd(20000);
+    if (status != 128 + SIGINT)
+        Fail("the second SIGINT did not end the client at once (status " + std::to_string(status) + ")");
+    // The saved file is closed whole: its index files, and its last indexed frame ends the file.
+    for (const fs::path& file : dataFiles()) {
+        const std::size_t frames = CheckRecordedFile(file);
+        const std::string data = testing_support::ReadFileBytes(file.string());
+        const std::uint32_t last =
+            Word(testing_support::ReadFileBytes(file.string() + ".fdx"), 4 * (frames - 1));
+        if (last + 32 + Word(data, last + 8) != data.size())
+            Fail(file.filename().string() + " does not end on its last indexed frame");
+    }
+    if (fs::exists(s.Home() + "/Temporary")) Fail("the working folder stayed after the second SIGINT");
+    if (testing_support::ReadFileBytes(s.Home() + "/setup.ini").find("standard=PAL") == std::string::npos)
+        Fail("setup.ini was not saved after the second SIGINT");
+    if (fs::exists(s.Home() + "/harbek.lock")) Fail("the lock file stayed after the second SIGINT");
 }
 
 } // namespace e2e

@@ -18,6 +18,14 @@ std::uint32_t Word(const std::string& bytes, std::size_t at) {
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
+bool StreamReached(const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && !entry.path().has_extension() && entry.file_size(ec) > 0)
+            return true;
+    return false;
+}
+
 namespace {
 
 using testing_support::ReadFileBytes;
@@ -72,13 +80,14 @@ fs::path BackUpAMinuteSpan(Session& s, Client& c, const std::string& destination
     if (s.Take("span").Count(Box{minutes.box.x + span.x, minutes.box.y + span.y, span.w, span.h},
                              Tint{Tint::Dark}) == 0)
         Fail("the minute table shows no start of the span");
+    const std::size_t mark = c.Mark();
     s.ClickControl(minutes, minuteForm, "btnBackup");
 
     const Window backup = s.WaitWindow("BACKUP", 20000);
     const FormLayout backupForm("Backup.dfm");
     // The recorder's answer to the size request (command 125) enables the window.
     if (!c.WaitCommand(125, 1)) Fail("the backup window asked for no size (command 125)");
-    s.Pause(1500);
+    c.WaitIdle(mark, "the backup window's size");
     fs::create_directories(destination);
     s.ClickControl(backup, backupForm, "btnBrowse");
     c.Choose("Select a folder", destination);
@@ -155,24 +164,23 @@ void LocalPlaybackOfABackup(Session& s) {
     c.WaitFourCameras("playing");
     if (!c.Moving(screens)) Fail("PLAY: the pictures stand still");
     c.ClickMain("BtnPause");
-    s.Pause(500);
     if (!c.Still(screens)) Fail("PAUSE: the pictures go on");
     const Shot paused = s.Take("paused");
     c.ClickMain("BtnNext");
-    s.Pause(800);
-    if (s.Take("stepped").Changed(paused, screens) < 0.0005) Fail("NEXT: no new picture");
+    s.WaitFor([&] { return s.Take("stepped").Changed(paused, screens) >= 0.0005; }, 10000,
+              "NEXT: no new picture");
     if (!c.Still(screens)) Fail("NEXT: the pictures go on after one step");
     // Fast: the speed shown beside the position slider changes, and the pictures run.
     const Box speed = c.MainControl("Label1");
     c.ClickMain("BtnPlay");
+    if (!c.Moving(screens)) Fail("PLAY after NEXT: the pictures stand still");
     const Shot normal = s.Take("normal-speed");
     c.ClickMain("BtnFastPlay");
-    s.Pause(800);
-    if (s.Take("fast").Changed(normal, speed) < 0.02) Fail("FAST: the speed shown stays");
+    s.WaitFor([&] { return s.Take("fast").Changed(normal, speed) >= 0.02; }, 10000,
+              "FAST: the speed shown stays");
     if (!c.Moving(screens)) Fail("FAST: the pictures stand still");
     c.WaitFourCameras("fast");
     c.ClickMain("BtnStop");
-    s.Pause(500);
     if (!c.Still(screens)) Fail("STOP: the pictures go on");
 }
 
@@ -180,10 +188,7 @@ void BackupOfThePlayedStream(Session& s) {
     s.Start();
     Client c(s);
     c.Connect();
-    c.Mode("btnSer_m");
-    c.ExpectCommand(
-        114, [&] { c.SearchDownToAMinute(); }, "the minute");
-    c.WaitFourCameras("playing the minute");
+    c.PlayAMinute();
     const Box screens = c.Screens();
     const std::string destination = s.Work() + "/played";
     fs::create_directories(destination);
@@ -209,13 +214,12 @@ void BackupOfThePlayedStream(Session& s) {
     // Asked again, the folder is chosen: the stream goes there, and the pictures rest meanwhile.
     c.ClickMain("BtnBackup");
     c.Choose("Select a folder", destination);
-    Session::Pause(3000);
+    s.WaitFor([&] { return StreamReached(destination); }, 15000, "the stream did not reach " + destination);
     if (!c.Still(screens)) Fail("the pictures go on while the stream is saved");
     // The second press ends the saving only: no stop is sent, no backup window shows, the pictures run.
     const int stops = c.Commands(115);
     c.ClickMain("BtnBackup_on");
-    if (!Session::WaitFor([&] { return c.Moving(screens, 800); }, 8000))
-        Fail("the playback did not go on after the saving ended");
+    if (!c.Moving(screens)) Fail("the playback did not go on after the saving ended");
     if (c.Commands(115) != stops) Fail("ending the saving stopped the playback (command 115)");
     if (s.FindWindow("BACKUP")) Fail("ending the saving left a backup window");
     std::size_t files = 0;
@@ -238,8 +242,8 @@ void PrintCameraOneToPdf(Session& s) {
     c.ScreenMenu({"MenuItemPrint", "MenuItemPrintCam1"});
     const Window print = s.WaitWindow("PRINT", 10000);
     // The snapshot shown is camera 1's picture.
-    if (s.Take("print-window").Share(print.box, CameraTint(1)) < 0.1)
-        Fail("the PRINT window shows no picture of camera 1");
+    s.WaitFor([&] { return s.Take("print-window").Share(print.box, CameraTint(1)) >= 0.1; }, 10000,
+              "the PRINT window shows no picture of camera 1");
     // The window takes the picture's size; its buttons stay at its bottom.
     const Box button = FormLayout("Print.dfm").BoundsFromBottom("btnPrint", print.box.h);
     const std::string named = s.Work() + "/snapshots/camera 1.pdf";
@@ -249,7 +253,8 @@ void PrintCameraOneToPdf(Session& s) {
     // it: `replace` answers that question.
     const auto printTo = [&](const std::string& file, const char* replace) {
         s.Click(print, button.x + button.w / 2, button.y + button.h / 2);
-        s.WaitKeyboard(s.WaitWindow("Print", 10000));
+        const Window dialog = s.WaitWindow("Print", 10000);
+        s.WaitKeyboard(dialog);
         if (!file.empty()) {
             s.Key("alt+f");
             s.Key("ctrl+a");
@@ -258,15 +263,13 @@ void PrintCameraOneToPdf(Session& s) {
         s.Take("print-dialog");
         s.Key("Return");
         if (replace == nullptr) return;
-        if (!Session::WaitFor([&] { return s.FindWindows("Print").size() == 2; }, 5000))
-            Fail("printing over an existing file asked nothing");
+        c.BoxOver("Print", dialog, "printing over an existing file asked nothing");
         s.Take("replace-question");
         s.Key(replace);
     };
     // A box over the PRINT window says where the snapshot went.
     const auto told = [&](const std::string& what) {
-        if (!Session::WaitFor([&] { return s.FindWindows("PRINT").size() == 2; }, 15000))
-            Fail(what + ": no box said where the snapshot went");
+        c.BoxOver("PRINT", print, what + ": no box said where the snapshot went");
         s.Take("written-to");
         s.Key("Return");
         if (!Session::WaitFor([&] { return s.FindWindows("PRINT").size() == 1; }, 5000))
@@ -290,9 +293,12 @@ void PrintCameraOneToPdf(Session& s) {
     if (!Session::WaitFor([&] { return s.FindWindows("Print").size() == 1; }, 5000))
         Fail("the question stayed after No");
     // The dialog takes the keys again once clicked (its top left corner holds no control).
-    s.Click(s.WaitWindow("Print"), 6, 4);
+    const Window dialog = s.WaitWindow("Print");
+    s.Click(dialog, 6, 4);
+    s.WaitKeyboard(dialog);
     s.Key("Escape");
     if (!s.WaitGone("Print", 5000)) Fail("the printer dialog stayed after Escape");
+    // A moment for a late write to come, which nothing else would show.
     Session::Pause(500);
     if (ReadFileBytes(named) != "mine") Fail("No replaced " + named);
     // Yes replaces it.

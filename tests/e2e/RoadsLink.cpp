@@ -68,16 +68,28 @@ void ExpectWholeFrames(const fs::path& file) {
              " frames, " + std::to_string(data.size()) + " bytes)");
 }
 
-// The pointer over the screens, where it lights no button.
+// The pointer over the screens, where it lights no button; the buttons right of the screens drawn again
+// (a lit button goes out at the next of its looks at the pointer, 200 ms apart).
 void MouseAway(Session& s, Client& c) {
-    const Box screens = c.Screens();
+    const Box screens = c.Screens(), main = c.Main().box;
     s.MoveMouse(screens.x + screens.w / 2, screens.y + screens.h / 2);
+    s.Settled(Box{screens.Right(), main.y, main.Right() - screens.Right(), main.h},
+              "the buttons do not come to rest", 300);
 }
 
 // The local tab of a connected client.
 Shot LocalLook(Session& s, Client& c) {
     MouseAway(s, c);
     return s.Take("local-connected");
+}
+
+// The tabs and the button beside them (DISCONNECT) show as in the local tab's shot.
+bool ShowsLocalTab(Session& s, Client& c, const Shot& local, const std::string& after) {
+    MouseAway(s, c);
+    const Shot now = s.Take("after-" + after);
+    return !Differ(now, local,
+                   {c.MainControl("btnLocal_m"), c.MainControl("btnLive_m"), c.MainControl("btnSer_m"),
+                    c.MainControl("BtnDisconnect")});
 }
 
 // The stop of the recorder's stream is held: after its time the local tab shows as it did before, and its
@@ -87,17 +99,10 @@ void StopHeldShowsTheLocalTab(Session& s, Client& c, const Shot& local, int stop
     c.ExpectCommand(
         stop, [&] { c.ClickMain(button); }, button);
     const Box place = c.MainControl("BtnDisconnect");
-    const auto localLook = [&] {
-        MouseAway(s, c);
-        const Shot now = s.Take("after-" + button);
-        return !Differ(
-            now, local,
-            {c.MainControl("btnLocal_m"), c.MainControl("btnLive_m"), c.MainControl("btnSer_m"), place});
-    };
     // The user is told that the recorder did not answer, then finds the local tab.
     if (!c.Answer("Recorder Not Answering", "Return", 15000))
         Fail(button + " without an answer: no box says the recorder did not answer");
-    if (!Session::WaitFor(localLook, 15000))
+    if (!Session::WaitFor([&] { return ShowsLocalTab(s, c, local, button); }, 15000))
         Fail(button + " without an answer: the tabs and their buttons are not the local tab's");
     const int lives = c.Commands(112);
     s.Press(place.x + place.w / 2, place.y + place.h / 2);
@@ -119,32 +124,44 @@ void KeysLiveOffAndTheDatabaseWait(Session& s) {
     c.ClickMain("BtnSearch");
     s.ClickControl(s.WaitWindow("LOCAL SEARCH"), FormLayout("LocalSearch.dfm"), "btnFile");
     c.Choose("Select a folder", TwoRecordings(s).string());
-    s.WaitWindow("PLAY LIST");
-    Session::Pause(500);
+    s.WaitKeyboard(s.WaitWindow("PLAY LIST"));
     const Box screens = c.Screens(), speed = c.MainControl("Label1"), time = c.MainControl("LabelSearchTime"),
               slider = c.MainControl("SliderSearch");
     const Shot opened = s.Take("play-list-focused");
     // The main window's keys, pressed while the play list has the focus.
     s.Key("Right");
     if (!c.Moving(screens)) Fail("Right: the pictures do not play");
-    s.Key("ctrl+Right");
-    if (!Differ(s.Take("fast"), opened, {speed})) Fail("Ctrl+Right: the speed shown stays");
+    if (!s.Key("ctrl+Right", [&] { return Differ(s.Take("fast"), opened, {speed}); }))
+        Fail("Ctrl+Right: the speed shown stays");
     s.Key("space");
     if (!c.Still(screens)) Fail("Space: the pictures go on");
+    // A place once the key has moved to it and its pictures stand.
+    const auto movedTo = [&](const Shot& from, const std::string& what) {
+        s.WaitFor(
+            [&] {
+                return Differ(s.Take(what), from, {time, slider});
+            },
+            10000, what + " showed no other place");
+        return s.Settled(screens, what + ": the pictures never stood still");
+    };
+    const Shot paused = s.Take("paused");
     s.Key("End");
-    Session::Pause(800);
-    const Shot end = s.Take("end-key");
+    const Shot end = movedTo(paused, "End");
     s.Key("Home");
-    Session::Pause(800);
-    const Shot home = s.Take("home-key");
-    if (!Differ(end, home, {time, slider})) Fail("Home and End show the same place");
+    const Shot home = movedTo(end, "Home");
     // The transport's own buttons go to the same places.
     c.ClickMain("BtnLast");
-    Session::Pause(800);
-    if (Differ(s.Take("last-button"), end, {time, slider, screens})) Fail("End went elsewhere than LAST");
+    s.WaitFor(
+        [&] {
+            return !Differ(s.Take("last-button"), end, {time, slider, screens});
+        },
+        10000, "End went elsewhere than LAST");
     c.ClickMain("BtnFirst");
-    Session::Pause(800);
-    if (Differ(s.Take("first-button"), home, {time, slider, screens})) Fail("Home went elsewhere than FIRST");
+    s.WaitFor(
+        [&] {
+            return !Differ(s.Take("first-button"), home, {time, slider, screens});
+        },
+        10000, "Home went elsewhere than FIRST");
 
     // LIVE OFF without an answer.
     c.Connect();
@@ -160,7 +177,7 @@ void KeysLiveOffAndTheDatabaseWait(Session& s) {
     s.ClickControl(s.WaitWindow("SEARCH"), FormLayout("SearchDevice.dfm"), "btnHDD");
     if (!Session::WaitFor([&] { return LogLines(s, "NETMSG command 105 arg0 4 ") == 1; }, 15000))
         Fail("HDD asked the recorder for no database");
-    s.WaitWindow("Wait", 5000);
+    s.WaitWindow("Wait");
     s.Take("database-wait");
     const Box power = c.MainControl("BtnPower");
     s.Press(power.x + power.w / 2, power.y + power.h / 2);
@@ -180,10 +197,7 @@ void SearchBackupOnAFullDiskAndStopSearch(Session& s) {
     Client c(s);
     c.Connect();
     const Shot local = LocalLook(s, c);
-    c.Mode("btnSer_m");
-    c.ExpectCommand(
-        114, [&] { c.SearchDownToAMinute(); }, "the minute");
-    c.WaitFourCameras("playing the minute");
+    c.PlayAMinute();
     const Box screens = c.Screens(), backup = c.MainControl("BtnBackup");
     MouseAway(s, c);
     const Shot playing = s.Take("playing");
@@ -195,8 +209,7 @@ void SearchBackupOnAFullDiskAndStopSearch(Session& s) {
         Fail("no box told that the disk is full");
     s.Take("disk-full-box");
     c.Answer(c.Text(59849));
-    if (!Session::WaitFor([&] { return c.Moving(screens, 800); }, 8000))
-        Fail("the pictures stand still after the disk filled");
+    if (!c.Moving(screens)) Fail("the pictures stand still after the disk filled");
     if (LogLines(s, "NETMSG command 115 ") != stops) Fail("the full disk stopped the recorder's playback");
     MouseAway(s, c);
     if (Differ(s.Take("after-full"), playing, {backup})) Fail("BACKUP does not show as before the saving");
@@ -214,6 +227,43 @@ void SearchBackupOnAFullDiskAndStopSearch(Session& s) {
 
     // STOP SEARCH without an answer.
     StopHeldShowsTheLocalTab(s, c, local, 115, "BtnDisser");
+}
+
+void StopUnansweredEndsTheSearchWhole(Session& s) {
+    s.Start({.recorderArgs = {}, .clientEnv = {}, .control = true});
+    Client c(s);
+    c.Connect();
+    const Shot local = LocalLook(s, c);
+    c.PlayAMinute();
+    const int searches = c.Commands(114);
+    // The recorder hangs; the remote transport's STOP, where FAST REVERSE stands in the local one, is
+    // never answered.
+    s.Control("mute");
+    c.ClickMain("BtnFastReverse");
+    const std::string silent = c.Text(61201);
+    if (!Session::WaitFor([&] { return s.FindWindow(silent).has_value(); }, 15000))
+        Fail("STOP without an answer: no box says the recorder did not answer");
+    s.Take("stop-unanswered");
+    c.Answer(silent);
+    // The search has ended whole: none of its windows is left, and the tab is the local one.
+    std::vector<std::string> titles;
+    if (!Session::WaitFor([&] { return (titles = s.VisibleTitles()) == std::vector<std::string>{"Harbek"}; },
+                          5000)) {
+        s.Take("search-windows-left");
+        std::string shown;
+        for (const std::string& title : titles)
+            shown += " \"" + title + "\"";
+        Fail("after STOP without an answer these windows show:" + shown);
+    }
+    if (!Session::WaitFor([&] { return ShowsLocalTab(s, c, local, "stop-unanswered"); }, 5000))
+        Fail("STOP without an answer: the tabs and their buttons are not the local tab's");
+    // The recorder reads again: nothing that presumes a search has reached it by the LIVE tab's status
+    // request.
+    s.Control("unmute");
+    c.ExpectCommand(
+        109, [&] { c.ClickMain("btnLive_m"); }, "the LIVE tab");
+    if (c.Commands(114) != searches)
+        Fail("a search was asked of the recorder after its STOP went unanswered");
 }
 
 } // namespace e2e

@@ -169,10 +169,12 @@ const ManagerClose kCloses[] = {
          const Window hours = c.OpenHourTable(cell);
          const FormLayout hourForm("HourTable.dfm");
          c.SpanTheCell(cell, hourForm);
+         const std::size_t mark = c.Mark();
          s.ClickControl(hours, hourForm, "btnBackup");
          const Window backup = s.WaitWindow("BACKUP", 20000);
          // The recorder's answer to the size request enables the window.
          if (!c.WaitCommand(125, 1)) Fail("the backup window asked for no size (command 125)");
+         c.WaitIdle(mark, "the backup window's size");
          return backup;
      },
      {kHourTable, kCalendar, kSearchOptions, kMediumChooser}},
@@ -208,15 +210,14 @@ void ClosedByTheManager(Session& s, const ManagerClose& row) {
     s.CloseByManager(window);
     if (!s.WaitGone(window, 5000)) Fail("the window manager's close left the window up");
     for (const WayOut& way : row.back) {
-        std::optional<Window> next;
-        if (!Session::WaitFor([&] { return (next = s.FindWindow(way.caption)).has_value(); }, 10000)) {
+        if (!Session::WaitFor([&] { return s.FindWindow(way.caption).has_value(); }, 10000)) {
             s.Take("no-way-back");
             Fail(std::string("after the window manager's close ") + way.caption +
                  " did not show, as it does after the window's own way out");
         }
-        Session::Pause(300);
-        s.ClickControl(*next, FormLayout(way.form), way.control);
-        if (!s.WaitGone(*next, 10000))
+        const Window next = s.WaitWindow(way.caption);
+        s.ClickControl(next, FormLayout(way.form), way.control);
+        if (!s.WaitGone(next, 10000))
             Fail(std::string("on the way back, ") + way.control + " left " + way.caption + " up");
     }
     // The main window takes a click: its LOCAL tab (no live view is on, so the change asks nothing),
@@ -224,13 +225,10 @@ void ClosedByTheManager(Session& s, const ManagerClose& row) {
     c.ClickMain("btnLocal_m");
     const std::string about = c.Text(59967);
     c.ClickMain("BtnAbout");
-    if (!Session::WaitFor([&] { return s.FindWindow(about).has_value(); }, 10000)) {
+    if (!c.Answer(about, "Return", 10000)) {
         s.Take("main-takes-no-click");
         Fail("after the window manager's close the main window takes no click: ABOUT shows no About box");
     }
-    Session::Pause(300);
-    s.Key("Return");
-    if (!s.WaitGone(about, 5000)) Fail("the About box stayed after Enter");
 }
 
 class ClosedByTheWindowManager : public ::testing::TestWithParam<ManagerClose> {};

@@ -72,10 +72,9 @@ void MapOfAPlayedRecording(Session& s) {
     }
     // The map follows the played GPS: the ground moves under the marker, which stays centred; paused,
     // it stands still.
-    if (!c.Moving(map.box, 3000)) Fail("the map does not follow the played recording");
+    if (!c.Moving(map.box)) Fail("the map does not follow the played recording");
     if (MarkerPixels(s.Take("moved"), centre) < 50) Fail("the marker left the map's centre");
     c.ClickMain("BtnPause");
-    Session::Pause(1000);
     if (!c.Still(map.box)) Fail("the map moves on with the playback paused");
 }
 

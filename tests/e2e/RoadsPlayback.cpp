@@ -40,28 +40,9 @@ Box Inside(const Window& w, Box b) {
     return Box{w.box.x + b.x, w.box.y + b.y, b.w, b.h};
 }
 
-// The hand's press: the button down, a moment, the button up.
-void Press(Session& s, int x, int y) {
-    testing_support::RunProgram({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.1",
-                                 "mousedown", "1", "sleep", "0.15", "mouseup", "1"},
-                                {"DISPLAY=" + s.Display()});
-}
-
+// The hand's press in the middle of the box.
 void Press(Session& s, Box b) {
-    Press(s, b.x + b.w / 2, b.y + b.h / 2);
-}
-
-// A drag in steps from one point to another, the button held all the way.
-void Drag(Session& s, int x0, int x1, int y, int steps) {
-    std::vector<std::string> argv{"xdotool", "mousemove", std::to_string(x0), std::to_string(y),
-                                  "sleep",   "0.1",       "mousedown",        "1"};
-    for (int k = 1; k <= steps; ++k)
-        for (const std::string& a : {std::string("sleep"), std::string("0.05"), std::string("mousemove"),
-                                     std::to_string(x0 + (x1 - x0) * k / steps), std::to_string(y)})
-            argv.push_back(a);
-    for (const char* a : {"sleep", "0.15", "mouseup", "1"})
-        argv.push_back(a);
-    testing_support::RunProgram(argv, {"DISPLAY=" + s.Display()});
+    s.Press(b.x + b.w / 2, b.y + b.h / 2);
 }
 
 class Pictures {
@@ -70,20 +51,14 @@ public:
 
     // The screens once they stand: two looks a moment apart that agree.
     Shot Settled(const std::string& name) {
-        Shot last = s_.Take(name);
-        for (int look = 0; look < 20; ++look) {
-            Session::Pause(150);
-            Shot now = s_.Take(name);
-            if (now.Changed(last, screens_) < 0.001) return now;
-            last = now;
-        }
-        Fail(name + ": the pictures never stood still");
+        return s_.Settled(screens_, name + ": the pictures never stood still");
     }
-    // The screens once they have left `before` and stand again: a slider's release repositions only
-    // after a pause of its own, which two close looks at the old pictures would take for standing.
+    // The screens once they have left `before` (in one quarter at least) and stand again: a press is taken
+    // when the client comes to it, and a slider's release repositions only after a pause of its own, which
+    // two close looks at the old pictures would take for standing.
     Shot SettledAfter(const Shot& before, const std::string& name) {
-        if (!Session::WaitFor([&] { return s_.Take(name).Changed(before, screens_) >= 0.02; }, 5000))
-            Fail(name + ": the pictures never left where they were");
+        s_.WaitFor([&] { return QuarterChange(s_.Take(name), before) >= 0.01; }, 10000,
+                   name + ": the pictures never left where they were");
         return Settled(name);
     }
     // The largest share of changed pixels in one camera's quarter.
@@ -122,9 +97,14 @@ void StandingTransportShowsItsPosition(Session& s) {
     const Window list = s.WaitWindow("PLAY LIST");
     Press(s, c.MainControl("BtnQuad"));
     Pictures p(s, c);
+    // A press that leaves the pictures where they are, or moves them from `from`.
     const auto press = [&](const char* control, const char* name) {
         Press(s, c.MainControl(control));
         return p.Settled(name);
+    };
+    const auto pressFrom = [&](const Shot& from, const char* control, const char* name) {
+        Press(s, c.MainControl(control));
+        return p.SettledAfter(from, name);
     };
 
     // The first pictures of the file, as opening it shows them.
@@ -135,21 +115,21 @@ void StandingTransportShowsItsPosition(Session& s) {
     const Shot paused = press("BtnPause", "paused");
     p.ExpectOther(paused, start, "PLAY, then PAUSE");
 
-    const Shot first = press("BtnFirst", "first");
+    const Shot first = pressFrom(paused, "BtnFirst", "first");
     p.ExpectOther(first, paused, "FIRST while paused");
     p.ExpectSame(first, start, "FIRST");
-    const Shot last = press("BtnLast", "last");
+    const Shot last = pressFrom(first, "BtnLast", "last");
     p.ExpectOther(last, first, "LAST while paused");
     p.ExpectFourCameras(last, "LAST");
-    p.ExpectSame(press("BtnStop", "stop"), start, "STOP");
+    p.ExpectSame(pressFrom(last, "BtnStop", "stop"), start, "STOP");
 
     // The knob dragged from the start past the track's end, then back to its middle.
     const Box slider = c.MainControl("SliderSearch");
     const int y = slider.y + slider.h / 2;
-    Drag(s, slider.x + 3, slider.Right() + 30, y, 12);
+    s.Drag(slider.x + 3, y, slider.Right() + 30, y, 12);
     const Shot end = p.SettledAfter(start, "dragged-to-end");
     p.ExpectSame(end, last, "the slider dragged to its end");
-    Drag(s, slider.Right() - 3, slider.x + slider.w / 2, y, 12);
+    s.Drag(slider.Right() - 3, y, slider.x + slider.w / 2, y, 12);
     const Shot middle = p.SettledAfter(end, "dragged-to-middle");
     p.ExpectOther(middle, last, "the slider dragged to its middle");
     p.ExpectOther(middle, start, "the slider dragged to its middle");
@@ -157,13 +137,16 @@ void StandingTransportShowsItsPosition(Session& s) {
 
     // NEXT after fast reverse, PREV after NEXT: each press puts a new picture on a screen.
     Press(s, c.MainControl("BtnPlay"));
-    Session::WaitFor([&] { return c.Moving(c.Screens(), 800); }, 3000);
+    if (!c.Moving(c.Screens())) Fail("PLAY from the middle: the pictures stand still");
     Press(s, c.MainControl("BtnReverse"));
     Press(s, c.MainControl("BtnFastReverse"));
     Shot before = press("BtnPause", "reversed");
     const auto step = [&](const char* control, int times) {
         for (int k = 0; k < times; ++k) {
-            const Shot after = press(control, control);
+            Press(s, c.MainControl(control));
+            Shot after;
+            Session::WaitFor([&] { return p.QuarterChange(after = s.Take(control), before) >= 0.01; }, 10000);
+            after = p.Settled(control);
             if (p.QuarterChange(after, before) < 0.01)
                 Fail(std::string(control) + " press " + std::to_string(k + 1) + " changed no picture");
             before = after;
@@ -176,8 +159,8 @@ void StandingTransportShowsItsPosition(Session& s) {
     // The play list's second recording: its first pictures, which STOP shows again.
     const FormLayout listForm("FileList.dfm");
     const Box rows = Inside(list, listForm.Bounds("lbFileList"));
-    Press(s, rows.x + rows.w / 2, rows.y + 19);
-    const Shot second = p.Settled("second-file");
+    s.Press(rows.x + rows.w / 2, rows.y + 19);
+    const Shot second = p.SettledAfter(before, "second-file");
     p.ExpectOther(second, before, "the play list's second row");
     p.ExpectFourCameras(second, "the play list's second row");
     p.ExpectSame(press("BtnStop", "second-stop"), second, "STOP in the second file");

@@ -19,21 +19,18 @@ void ConnectAndLogIn(Session& s) {
     const std::string about = c.Text(59967);
     for (const char* key : {"Return", "Escape"}) {
         c.ClickMain("BtnAbout");
-        s.WaitWindow(about, 10000);
-        Session::Pause(300);
-        s.Key(key);
-        if (!s.WaitGone(about, 5000)) Fail(std::string("the About box stayed after ") + key);
+        if (!c.Answer(about, key, 10000)) Fail("ABOUT showed no About box");
     }
-    // The client log opens beside the main window: the video side at most, never the controls right of
-    // the screens.
+    // The client log opens beside the main window, never over its screens: without room beside the
+    // window on this display it lies over the column of controls right of them.
     {
-        const Window main = c.Main();
         c.ClickMain("BtnLoglist");
         const Window log = s.WaitWindow("Harbek Log", 10000);
         s.Take("client-log");
         const Box screens = c.MainControl("PanelScreen");
-        if (log.box.x < main.box.Right() && log.box.Right() > screens.Right())
-            Fail("the client log covers the main window's controls");
+        if (log.box.x < screens.Right() && screens.x < log.box.Right() && log.box.y < screens.Bottom() &&
+            screens.y < log.box.Bottom())
+            Fail("the client log covers the screens");
         s.ClickControl(log, FormLayout("Syslog.dfm"), "BtnClose");
         if (!s.WaitGone("Harbek Log", 5000)) Fail("the client log stayed after its close button");
     }
@@ -46,7 +43,8 @@ void ConnectAndLogIn(Session& s) {
     const Shot after = s.Take("logged-in");
     if (after.Count(lamp, Tint{Tint::Green}) == 0) Fail("the link lamp did not turn green");
     if (after.Changed(before, connect) < 0.05) Fail("CONNECT did not give way to DISCONNECT");
-    // Once disconnected there is no recorder to wait for: the power button ends the program at once.
+    // Once disconnected there is no recorder to wait for: the power button ends the program at once,
+    // well before a wait for a reply (5 s) would end.
     c.Disconnect();
     c.ClickMain("BtnPower");
     bool waitShown = false;
@@ -56,11 +54,11 @@ void ConnectAndLogIn(Session& s) {
             if (s.FindWindow("Wait")) waitShown = true;
             return (status = s.WaitClientEnd(0)) != -1;
         },
-        1500);
+        4000);
     if (waitShown) Fail("the power button, disconnected, shows the window waiting for the recorder");
     if (status == -1) {
         s.Take("power-off");
-        Fail("the power button, disconnected, did not end the program within 1.5 s");
+        Fail("the power button, disconnected, did not end the program within 4 s");
     }
     if (status != 0) Fail("the program ended with status " + std::to_string(status));
 }
@@ -93,15 +91,16 @@ void LiveInFourAndOneScreens(Session& s) {
     if (!c.Moving(c.Screens())) Fail("the live pictures stand still");
     // In blue, the overlays' colour at the first start, over camera 1's red picture.
     const Box title = c.QuadLabel("LabelCamera1"), gps = c.QuadLabel("LabelGPSdata1");
+    // Ten pictures apart: a title or text that blinks in between the cameras' frames is seen.
+    Shot shot = s.Take("live-titles");
     for (int k = 0; k < 10; ++k) {
-        const Shot shot = s.Take("live-titles");
+        shot = c.NextPicture(shot, c.Screens());
         const auto [left, right] = TextEnds(shot, title, Tint{Tint::Blue});
         // "DOCK" is half as wide as "CAMERA 1".
         if (right - left < 15 || right - left > 45)
             Fail("screen 1 shows a title " + std::to_string(right - left) +
                  " pixels wide, not the recorder's DOCK");
         if (shot.Count(gps, Tint{Tint::Blue}) >= 30) Fail("a GPS text is drawn from a live frame");
-        Session::Pause(150);
     }
     // One screen: camera 2 by its button fills the screens.
     c.ClickMain("BtnCamera2");
@@ -132,15 +131,17 @@ void RemoteSearchDownToPlayback(Session& s) {
     Client c(s);
     c.Connect();
     // Live view is off: leaving the live mode has nothing to stop, and asks nothing.
+    const std::size_t mark = c.Mark();
     c.ClickMain("btnSer_m");
-    if (c.Answer(c.Text(59853), "Return", 1500)) Fail("the search tab asks to stop a live view that is off");
-    s.Pause(1000);
+    s.WaitFor([&] { return (c.ModeShown("btnSer_m") && c.Idle(mark)) || s.FindWindow(c.Text(59853)); }, 30000,
+              "the search tab did not bring its mode");
+    if (s.FindWindow(c.Text(59853)) || !c.BoxesSince(mark).empty())
+        Fail("the search tab asks to stop a live view that is off");
     c.ExpectCommand(
         114, [&] { c.SearchDownToAMinute(); }, "the minute");
     c.WaitFourCameras("playing the minute");
     if (!c.Moving(c.Screens())) Fail("the played recording stands still");
     const auto still = [&](const std::string& after) {
-        s.Pause(800);
         if (!c.Still(c.Screens())) Fail("the pictures go on after " + after);
     };
     const auto moving = [&](const std::string& after) {
@@ -148,22 +149,20 @@ void RemoteSearchDownToPlayback(Session& s) {
     };
     // Pause with the space bar: the recorder is told and the pictures stop; Right plays on.
     c.ExpectCommand(
-        123, [&] { s.Key("space"); }, "pause (space)");
+        123, [&] { c.MainKey("space"); }, "pause (space)");
     still("pause");
     c.ExpectCommand(
-        124, [&] { s.Key("Right"); }, "play (Right)");
+        124, [&] { c.MainKey("Right"); }, "play (Right)");
     moving("play");
     // A step while playing (Shift+Right) holds the next picture: the recorder pauses, the pictures
     // stop on one frame.
-    c.ExpectCommand(
-        123, [&] { s.Key("shift+Right"); }, "a step (Shift+Right)");
+    c.Shortcut("shift+Right", 123, "a step (Shift+Right)");
     still("a step");
     c.ExpectCommand(
-        124, [&] { s.Key("Right"); }, "play after a step");
+        124, [&] { c.MainKey("Right"); }, "play after a step");
     moving("playing on from a step");
     // Five seconds back (Shift+Left) asks the recorder for an earlier time.
-    c.ExpectCommand(
-        114, [&] { s.Key("shift+Left"); }, "five seconds back (Shift+Left)");
+    c.Shortcut("shift+Left", 114, "five seconds back (Shift+Left)");
     c.WaitFourCameras("after five seconds back");
     c.ExpectCommand(
         115, [&] { c.ClickMain("BtnDisser"); }, "STOP SEARCH");
@@ -171,17 +170,6 @@ void RemoteSearchDownToPlayback(Session& s) {
 }
 
 namespace {
-
-// The box of this caption over a window of the same caption (the camera page's boxes take the page's):
-// waits for the second window, answers it with Enter; false when none came.
-bool AnswerOver(Session& s, const std::string& caption, int ms = 5000) {
-    if (!Session::WaitFor([&] { return s.FindWindows(caption).size() >= 2; }, ms)) return false;
-    Session::Pause(200);
-    s.Key("Return");
-    if (!Session::WaitFor([&] { return s.FindWindows(caption).size() == 1; }, 5000))
-        Fail("the box \"" + caption + "\" stayed after Return");
-    return true;
-}
 
 // The recorder's own config.ini, as its store holds it now.
 std::string StoredConfig(Session& s) {
@@ -194,11 +182,11 @@ std::string StoredConfig(Session& s) {
 // Picks the entry of the drop-down list `steps` down (up when negative) from the shown one.
 void PickInList(Session& s, const Window& w, const FormLayout& form, const std::string& list, int steps) {
     s.ClickControl(w, form, list);
-    Session::Pause(300);
+    s.WaitFor([&] { return s.MenuShown(); }, 15000, list + " opened no list");
     for (int k = 0; k < std::abs(steps); ++k)
         s.Key(steps > 0 ? "Down" : "Up");
     s.Key("Return");
-    Session::Pause(500);
+    s.WaitFor([&] { return !s.MenuShown(); }, 15000, "the list of " + list + " stayed after Return");
 }
 
 } // namespace
@@ -250,15 +238,19 @@ void SetupPagesApplied(Session& s) {
                          {"the context menu",
                           [&] {
                               s.ClickControl(camera, cameraForm, "edtTitle", 3);
-                              Session::Pause(400);
+                              s.WaitFor([&] { return s.MenuShown(); }, 15000,
+                                        "the title has no context menu");
                               s.Take("title-menu");
                               s.Key("p");
                           }},
                          {"the middle button", [&] { s.ClickControl(camera, cameraForm, "edtTitle", 2); }}};
             for (const auto& road : roads) {
                 road.paste();
-                if (!AnswerOver(s, "DEVICE->CAMERA"))
-                    Fail(std::string("a title pasted by ") + road.road + " was not refused its \"#\"");
+                c.BoxOver("DEVICE->CAMERA", camera,
+                          std::string("a title pasted by ") + road.road + " was not refused its \"#\"");
+                s.Key("Return");
+                s.WaitFor([&] { return s.FindWindows("DEVICE->CAMERA").size() == 1; }, 15000,
+                          "the box \"DEVICE->CAMERA\" stayed after Return");
             }
             s.Take("Camera.dfm");
             s.ClickControl(camera, cameraForm, "btnPrev");
@@ -298,27 +290,16 @@ void SetupPagesApplied(Session& s) {
     const FormLayout systemForm("System.dfm");
     s.ClickControl(system, systemForm, "edtTitle");
     // Ctrl+A selects the title to be typed over; no box refuses it as a character.
-    const std::vector<std::string> titles = s.VisibleTitles();
+    const std::size_t mark = c.Mark();
     s.Key("ctrl+a");
-    Session::Pause(300);
-    for (const std::string& title : s.VisibleTitles())
-        if (std::find(titles.begin(), titles.end(), title) == titles.end())
-            Fail("Ctrl+A in the title field brought up \"" + title + "\"");
     s.Type("E2E ROAD");
     s.ClickControl(system, systemForm, "btnOk");
     menu = s.WaitWindow("SETUP MENU", 10000);
+    if (!c.BoxesSince(mark).empty()) Fail("Ctrl+A in the title field brought up a box");
 
     // APPLY, confirmed (the question's box has the menu's caption).
     s.ClickControl(menu, menuForm, "btnOk");
-    if (!Session::WaitFor(
-            [&] {
-                for (const Window& w : s.FindWindows("SETUP MENU"))
-                    if (w.id != menu.id) return true;
-                return false;
-            },
-            5000))
-        Fail("APPLY asked no confirmation");
-    Session::Pause(300);
+    c.BoxOver("SETUP MENU", menu, "APPLY asked no confirmation");
     c.ExpectCommand(
         121, [&] { s.Key("Return"); }, "APPLY", 30000);
     // Read back from the recorder's own store.
@@ -355,9 +336,7 @@ void SetupEditsKeptUntilApplied(Session& s) {
     // APPLY, confirmed; the recorder refuses to apply, the box says so and the menu stays.
     const auto apply = [&](const Window& menu, const std::string& what) {
         s.ClickControl(menu, menuForm, "btnOk");
-        if (!Session::WaitFor([&] { return s.FindWindows(question).size() >= 2; }, 5000))
-            Fail(what + ": APPLY asked no confirmation");
-        Session::Pause(300);
+        c.BoxOver(question, menu, what + ": APPLY asked no confirmation");
         c.ExpectCommand(
             121, [&] { s.Key("Return"); }, what, 30000);
         if (!c.Answer(refused, "Return", 10000)) Fail(what + ": the refusal was not told");
@@ -449,10 +428,9 @@ void FirmwareUpgrade(Session& s) {
     if (log.find("QELMSG msgid 525 ") == std::string::npos)
         Fail("the recorder was not asked to install the image");
     if (!s.WaitGone("Upgrade", 5000)) Fail("the progress window stayed");
-    // The link went with the restart: CONNECT again.
-    const Shot after = s.Take("after-upgrade");
-    if (after.Count(c.MainControl("ImgPoint"), Tint{Tint::Green}) != 0)
-        Fail("the link lamp stays green after the restart");
+    // The link went with the restart; the lamp is repainted once the box's own loop has returned.
+    s.WaitFor([&] { return !c.LampOn(); }, 10000, "the link lamp stays green after the restart");
+    s.Take("after-upgrade");
 }
 
 void LogListSavedAs(Session& s) {
@@ -465,8 +443,7 @@ void LogListSavedAs(Session& s) {
     const std::string target = s.Work() + "/recorder-log.txt";
     s.ClickControl(list, FormLayout("Loglist.dfm"), "btnSaveAs");
     c.Choose("Save As", target);
-    if (!Session::WaitFor([&] { return std::filesystem::exists(target); }, 5000))
-        Fail("Save As wrote no " + target);
+    s.WaitClosed(target, "Save As wrote no " + target);
     std::ifstream in(target);
     std::string line, previous;
     int lines = 0;

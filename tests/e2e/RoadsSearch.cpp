@@ -45,10 +45,7 @@ void RemoteTransportByItsButtons(Session& s) {
     // Disconnected, the transport is the local one and can act: its look is the usable one.
     const Shot usable = s.Take("usable");
     c.Connect();
-    c.Mode("btnSer_m");
-    c.ExpectCommand(
-        114, [&] { c.SearchDownToAMinute(); }, "the minute");
-    c.WaitFourCameras("playing the minute");
+    c.PlayAMinute();
     const Shot remote = s.Take("remote-transport");
     for (const auto& [button, place] : kRemotePlace) {
         const Box at = c.MainControl(place);
@@ -63,7 +60,6 @@ void RemoteTransportByItsButtons(Session& s) {
 
     const auto click = [&](const std::string& button) { c.ClickMain(kRemotePlace.at(button)); };
     const auto still = [&](const std::string& after) {
-        s.Pause(800);
         if (!c.Still(c.Screens())) Fail("the pictures go on after " + after);
     };
     c.ExpectCommand(
@@ -113,6 +109,7 @@ void BackupSpanFromTheHourMenu(Session& s) {
         if (span.Ink(Box{hours.box.x + b.x, hours.box.y + b.y, b.w, b.h}) == 0)
             Fail(std::string("the hour table shows no ") + label);
     }
+    const std::size_t mark = c.Mark();
     c.ExpectCommand(
         125, [&] { s.ClickControl(hours, hourForm, "btnBackup"); }, "BACKUP");
     // The size asked for is the span of that one hour: from a whole hour to the next.
@@ -124,8 +121,8 @@ void BackupSpanFromTheHourMenu(Session& s) {
              ", not one whole hour");
     const Window backup = s.WaitWindow("BACKUP", 20000);
     s.Take("backup-window");
-    // CANCEL goes back to the hour table.
-    Session::Pause(1500);
+    // CANCEL goes back to the hour table, once the recorder's answer has enabled the window.
+    c.WaitIdle(mark, "the backup window's size");
     s.ClickControl(backup, FormLayout("Backup.dfm"), "btnCancel");
     if (!s.WaitGone("BACKUP", 5000)) Fail("CANCEL left the backup window up");
     s.WaitWindow("HOUR TABLE", 5000);
@@ -147,16 +144,16 @@ void OlderRecorderShowsWhatItCannotDo(Session& s) {
     const FormLayout minuteForm("MinTable.dfm");
     const int x = cell.x + cell.w / 2, y = cell.y + cell.h / 2;
     s.Click(x, y);
-    // No span can be set: the right button opens no menu, and BACKUP, disabled, says nothing.
-    const Shot before = s.Take("selected");
+    // No span can be set: the right button opens no menu (none shows within a second), and BACKUP,
+    // disabled, says nothing (no box has come by the time its OK is taken).
+    const std::size_t mark = c.Mark();
     s.Click(x, y, 3);
-    Session::Pause(500);
-    if (s.Take("right-button").Changed(before, Box{x + 2, y + 2, 120, 40}) > 0.02)
+    if (Session::WaitFor([&] { return s.MenuShown(); }, 1000))
         Fail("the right button opened a menu of spans that cannot be set");
     s.ClickControl(minutes, minuteForm, "btnBackup");
-    if (c.Answer(c.Text(51000), "Return", 1500)) Fail("BACKUP asked for a span that cannot be set");
     c.ExpectCommand(
         114, [&] { s.ClickControl(minutes, minuteForm, "btnOk"); }, "the minute");
+    if (!c.BoxesSince(mark).empty()) Fail("BACKUP asked for a span that cannot be set");
     c.WaitFourCameras("playing the minute");
     // The local transport stays, as it looked: a click on it sends nothing; the keys drive the playback.
     const Shot playing = s.Take("playing");
@@ -164,11 +161,11 @@ void OlderRecorderShowsWhatItCannotDo(Session& s) {
         Fail("the transport changed its look for the playback");
     const int pauses = c.Commands(123);
     c.ClickMain("BtnPause");
-    Session::Pause(1500);
-    if (c.Commands(123) != pauses) Fail("PAUSE, shown as unusable, sent a pause");
     if (!c.Moving(c.Screens())) Fail("the pictures stopped at a click on the unusable PAUSE");
+    // The key after it pauses: the click had sent nothing.
     c.ExpectCommand(
-        123, [&] { s.Key("space"); }, "pause (space)");
+        123, [&] { c.MainKey("space"); }, "pause (space)");
+    if (c.Commands(123) != pauses + 1) Fail("PAUSE, shown as unusable, sent a pause");
 }
 
 } // namespace e2e

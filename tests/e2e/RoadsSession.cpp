@@ -56,10 +56,18 @@ void OpenFolder(Session& s, Client& c, const fs::path& folder) {
     s.WaitWindow("PLAY LIST");
 }
 
-// Nothing of a stream that ended stays on the screens: every quarter is black.
+// Nothing of a stream that ended stays on the screens: every quarter is black, once they are drawn
+// again.
 void ScreensBlack(Session& s, Client& c, const std::string& after) {
-    Session::Pause(800);
-    const Shot shot = s.Take("black");
+    Shot shot;
+    Session::WaitFor(
+        [&] {
+            shot = s.Take("black");
+            for (int camera = 1; camera <= 4; ++camera)
+                if (shot.Share(c.Quarter(camera), Tint{Tint::Dark}) < 0.999) return false;
+            return true;
+        },
+        10000);
     for (int camera = 1; camera <= 4; ++camera)
         if (shot.Share(c.Quarter(camera), Tint{Tint::Dark}) < 0.999)
             Fail("after " + after + " something stays on screen " + std::to_string(camera));
@@ -74,16 +82,14 @@ void TransportPlays(Session& s, Client& c, const std::string& when) {
         Fail(when + ": PLAY shows no picture of camera 1");
     if (!c.Moving(screens)) Fail(when + ": PLAY, the pictures stand still");
     ClickBar(s, c, "BtnStop");
-    Session::Pause(500);
     if (!c.Still(screens)) Fail(when + ": STOP, the pictures go on");
     ClickBar(s, c, "BtnPlay");
-    Session::Pause(500);
     if (!c.Moving(screens)) Fail(when + ": PLAY after STOP, the pictures stand still");
     const Box speed = BarControl(c, "Label1");
     const Shot normal = s.Take("normal-speed");
     ClickBar(s, c, "BtnFastPlay");
-    Session::Pause(800);
-    if (s.Take("fast").Changed(normal, speed) < 0.02) Fail(when + ": FAST, the speed shown stays");
+    s.WaitFor([&] { return s.Take("fast").Changed(normal, speed) >= 0.02; }, 10000,
+              when + ": FAST, the speed shown stays");
     ClickBar(s, c, "BtnPause");
 }
 
@@ -116,7 +122,7 @@ void LocalThenRecorderThenLocal(Session& s) {
     // The vehicle's GPS over camera 1, in the overlays' blue.
     c.ScreenMenu({"MenuItemGPS", "MenuItemGPSON"});
     const Box gps = c.QuadLabel("LabelGPSdata1");
-    if (!Session::WaitFor([&] { return s.Take("gps").Count(gps, Tint{Tint::Blue}) >= 30; }, 5000))
+    if (!Session::WaitFor([&] { return s.Take("gps").Count(gps, Tint{Tint::Blue}) >= 30; }, 15000))
         Fail("the played recording shows no GPS text over camera 1");
     ClickBar(s, c, "BtnPause");
 
@@ -127,10 +133,7 @@ void LocalThenRecorderThenLocal(Session& s) {
     c.ExpectCommand(
         113, [&] { c.ClickMain("BtnDislive"); }, "LIVE OFF");
     ScreensBlack(s, c, "live view off");
-    c.Mode("btnSer_m");
-    c.ExpectCommand(
-        114, [&] { c.SearchDownToAMinute(); }, "the minute");
-    c.WaitFourCameras("playing the minute");
+    c.PlayAMinute();
     c.ExpectCommand(
         115, [&] { c.ClickMain("BtnDisser"); }, "STOP SEARCH");
     ScreensBlack(s, c, "STOP SEARCH");

@@ -4,8 +4,6 @@
 // only looks changes nothing the recorder holds.
 #include "tests/e2e/Roads.h"
 
-#include "tests/support/Display.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -59,21 +57,6 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// The X display the road's client draws on, read from the client's own environment (its home folder is
-// the road's).
-std::string ClientDisplay(Session& s) {
-    const std::string home = "HARBEK_HOME=" + s.Home();
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::string env = ReadFile(entry.path() / "environ");
-        if (env.find(home + '\0') == std::string::npos) continue;
-        const auto at = env.find(std::string("\0DISPLAY=", 9));
-        if (at != std::string::npos) return env.substr(at + 9, env.find('\0', at + 9) - (at + 9));
-    }
-    Fail("the client's display was not found");
-}
-
 // ---- The setup windows and the hand that works them ----
 
 enum class Page { Menu, System, Device, Camera, Alarm, Record, Schedule, TimeTable, Holiday, Info };
@@ -106,7 +89,7 @@ const PageWay& Way(Page page) {
 
 class Desk {
 public:
-    Desk(Session& s, Client& c) : s_(s), c_(c), display_(ClientDisplay(s)) {
+    Desk(Session& s, Client& c) : s_(s), c_(c) {
         path_ = {Page::Menu};
         here_ = c.OpenSetupMenu();
     }
@@ -138,17 +121,8 @@ public:
     // APPLY, confirmed; the recorder has been told to apply.
     void Apply() {
         Go(Page::Menu);
-        const std::string menu = here_.id;
         Press("btnOk");
-        if (!Session::WaitFor(
-                [&] {
-                    for (const Window& w : s_.FindWindows("SETUP MENU"))
-                        if (w.id != menu) return true;
-                    return false;
-                },
-                5000))
-            Fail("APPLY asked no confirmation");
-        Session::Pause(300);
+        c_.BoxOver("SETUP MENU", here_, "APPLY asked no confirmation");
         c_.ExpectCommand(
             121, [&] { s_.Key("Return"); }, "APPLY", 30000);
         if (!s_.WaitGone("SETUP MENU", 15000)) Fail("the setup menu stayed after APPLY");
@@ -157,40 +131,25 @@ public:
     // The control (a point in it; its middle by default) pressed with the button, held, let go.
     void Press(const std::string& control, int x = -1, int y = -1, int holdMs = 150, int button = 1) {
         const Box b = Form().Bounds(control);
-        const int px = here_.box.x + b.x + (x < 0 ? b.w / 2 : x),
-                  py = here_.box.y + b.y + (y < 0 ? b.h / 2 : y);
-        Xdo({"mousemove", std::to_string(px), std::to_string(py)});
-        Session::Pause(100);
-        Xdo({"mousedown", std::to_string(button)});
-        Session::Pause(holdMs);
-        Xdo({"mouseup", std::to_string(button)});
-        Session::Pause(250);
+        s_.Press(here_.box.x + b.x + (x < 0 ? b.w / 2 : x), here_.box.y + b.y + (y < 0 ? b.h / 2 : y), holdMs,
+                 button);
     }
     // Pressed at `fromX` of the control (at mid height), moved to `toX` in steps, let go.
     void Drag(const std::string& control, int fromX, int toX) {
         const Box b = Form().Bounds(control);
         const int y = here_.box.y + b.y + b.h / 2, x0 = here_.box.x + b.x;
-        Xdo({"mousemove", std::to_string(x0 + fromX), std::to_string(y)});
-        Session::Pause(100);
-        Xdo({"mousedown", "1"});
-        Session::Pause(150);
-        const int steps = std::max(1, std::abs(toX - fromX) / 8);
-        for (int k = 1; k <= steps; ++k) {
-            Xdo({"mousemove", std::to_string(x0 + fromX + (toX - fromX) * k / steps), std::to_string(y)});
-            Session::Pause(30);
-        }
-        Session::Pause(150);
-        Xdo({"mouseup", "1"});
-        Session::Pause(250);
+        s_.Drag(x0 + fromX, y, x0 + toX, y, std::max(1, std::abs(toX - fromX) / 8));
     }
     // A drop-down list opened by the hand, the entry `steps` below (above when negative) the shown one.
     void Pick(const std::string& list, int steps) {
-        Press(list);
-        Session::Pause(300);
+        // A click, not a held press: the toolkit takes a release read longer than its double-click time
+        // after the list opened for the choice of the entry under the pointer, and closes the list.
+        Press(list, -1, -1, 0);
+        s_.WaitFor([&] { return s_.MenuShown(); }, 15000, list + " opened no list");
         for (int k = 0; k < std::abs(steps); ++k)
             s_.Key(steps > 0 ? "Down" : "Up");
         s_.Key("Return");
-        Session::Pause(400);
+        s_.WaitFor([&] { return !s_.MenuShown(); }, 15000, "the list of " + list + " stayed after Return");
     }
     // What the field holds replaced by typing.
     void Type(const std::string& edit, const std::string& text) {
@@ -207,17 +166,8 @@ private:
         if (it == forms_.end()) it = forms_.emplace(file, FormLayout(file)).first;
         return it->second;
     }
-    void Xdo(const std::vector<std::string>& args) {
-        std::vector<std::string> argv{"xdotool"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::string output;
-        if (testing_support::RunProgram(argv, {"DISPLAY=" + display_}, &output) != 0)
-            Fail("xdotool " + args.front() + " failed: " + output);
-    }
-
     Session& s_;
     Client& c_;
-    std::string display_;
     std::vector<Page> path_;
     Window here_;
     std::map<std::string, FormLayout> forms_;
@@ -308,10 +258,11 @@ const std::vector<ControlRow>& ControlRows() {
          "config.ini", "63_1_1", "6"},
         {Page::System, "summer time: OFF", [](Desk& d) { d.Press("rbtOff"); }, "config.ini", "62_1_1", ""},
 
+        // Clicks, released at once: a press the client reads as held past the repeat delay steps again.
         {Page::Camera, "camera 1 brightness: one click on the right arrow",
-         [](Desk& d) { d.Press("scbBri", 146, 8); }, "config.ini", "25_1_1", "71"},
+         [](Desk& d) { d.Press("scbBri", 146, 8, 0); }, "config.ini", "25_1_1", "71"},
         {Page::Camera, "camera 1 contrast: one click in the track left of the thumb",
-         [](Desk& d) { d.Press("scbCon", 30, 8); }, "config.ini", "26_1_1", "40"},
+         [](Desk& d) { d.Press("scbCon", 30, 8, 0); }, "config.ini", "26_1_1", "40"},
         {Page::Camera, "camera 1 title: typed over", [](Desk& d) { d.Type("edtTitle", "GATE"); },
          "config.ini", "34_1_1", "GATE"},
         {Page::Camera, "camera 1 covert: ON", [](Desk& d) { d.Press("rbtCovertOn"); }, "config.ini", "23_1_1",

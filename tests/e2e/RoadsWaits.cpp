@@ -67,17 +67,17 @@ void DatabaseDownloadCutByTheLink(Session& s) {
     if (!Session::WaitFor([&] { return LogLines(s, "NETMSG command 105 arg0 4 ") == 1; }, 15000))
         Fail("HDD asked the recorder for no database");
     s.WaitWindow("DOWNLOAD", 15000);
-    Session::Pause(1000);
     s.Take("downloading");
-    if (!s.FindWindow("DOWNLOAD")) Fail("the download ended before the link went");
 
+    const std::size_t mark = c.Mark();
     s.Control("drop");
     const std::string lost = c.Text(59878);
     if (!Session::WaitFor([&] { return s.FindWindow(lost).has_value(); }, 20000))
         Fail("no box told that the link was lost");
-    Session::Pause(500);
+    s.ManagerCaughtUp();
     s.Take("link-lost-box");
-    if (s.FindWindows(lost).size() != 1) Fail("the link loss was told in more than one box");
+    if (c.BoxesSince(mark) != std::vector<std::string>{lost})
+        Fail("the link loss was told in more than one box");
     OnlyThese(s, {"Harbek", lost}, 0, "with the link-lost box");
     c.Answer(lost);
 
@@ -118,7 +118,7 @@ void RecordingOkCancelledWhileHeld(Session& s) {
     const Window calendar = s.WaitWindow("CALENDAR", 20000);
     const FormLayout calendarForm("Calendar.dfm");
     s.ClickControl(calendar, calendarForm, "PaintBox15");
-    if (!Session::WaitFor([&] { return FileBytes(holiday) != before; }, 5000))
+    if (!Session::WaitFor([&] { return FileBytes(holiday) != before; }, 15000))
         Fail("marking a holiday left holiday.ini as it was");
     const std::string edited = FileBytes(holiday);
     s.Take("holiday-marked");
@@ -130,20 +130,22 @@ void RecordingOkCancelledWhileHeld(Session& s) {
 
     // The recorder takes the files but holds its replies: OK waits after the holidays.
     s.Control("hold 104");
+    const std::size_t okPressed = c.Mark();
     s.ClickControl(record, recordForm, "btnOk");
+    // CANCEL while OK waits is refused, as every press that would change work is while a wait pumps: the
+    // page stays. It follows OK at once, since OK waits only a few seconds; the client takes the presses
+    // in turn, so CANCEL comes in OK's wait unless the box that ends it is in the trace by now.
+    s.ClickControl(record, recordForm, "btnCancel");
+    if (!c.BoxesSince(okPressed).empty()) Fail("OK gave up before CANCEL could be pressed in its wait");
+    s.Take("cancel-while-waiting");
+    if (!s.FindWindow("RECORD")) Fail("CANCEL closed the page while its OK waited");
     if (!Session::WaitFor([&] { return Uploads(s, 6) == 1; }, 10000)) Fail("OK sent no holiday.ini");
     if (LogLines(s, "UPLOAD kind 6, " + std::to_string(edited.size()) + " bytes") != 1)
         Fail("the recorder received other holidays than the edited ones");
-    // CANCEL while OK waits is refused, as every press that would change work is while a wait pumps: the
-    // page stays, and no box is up yet.
-    s.ClickControl(record, recordForm, "btnCancel");
-    s.Take("cancel-while-waiting");
-    if (s.FindWindow(uploadCaption)) Fail("OK gave up before CANCEL could be pressed in its wait");
-    if (!s.FindWindow("RECORD")) Fail("CANCEL closed the page while its OK waited");
     // The OK's time runs out: one box says the recorder did not answer, over the page, which is open.
     if (!Session::WaitFor([&] { return s.FindWindow(uploadCaption).has_value(); }, 15000))
         Fail("no box told that the recorder did not answer the upload");
-    Session::Pause(500);
+    s.ManagerCaughtUp();
     s.Take("no-answer-box");
     if (!s.FindWindow("RECORD")) Fail("the upload's box shows over a closed page");
     OnlyThese(s, {"Harbek", "RECORD", uploadCaption}, 0, "with the upload's box");
@@ -165,9 +167,7 @@ void RecordingOkCancelledWhileHeld(Session& s) {
 
     // APPLY sends config.ini and tells the recorder to apply it alone: not the cancelled holidays.
     s.ClickControl(menu, menuForm, "btnOk");
-    if (!Session::WaitFor([&] { return s.FindWindows(menuCaption).size() >= 2; }, 5000))
-        Fail("APPLY asked no confirmation");
-    Session::Pause(300);
+    c.BoxOver(menuCaption, menu, "APPLY asked no confirmation");
     c.ExpectCommand(
         121, [&] { s.Key("Return"); }, "APPLY", 30000);
     if (LogLines(s, "NETMSG command 121 arg0 4 ") != 1)

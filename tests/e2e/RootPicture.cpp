@@ -4,8 +4,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace e2e {
@@ -35,6 +38,7 @@ RootPicture::RootPicture(const std::string& display) : display_(XOpenDisplay(dis
 }
 
 RootPicture::~RootPicture() {
+    if (probe_ != 0) XDestroyWindow(display_, probe_);
     XCloseDisplay(display_);
 }
 
@@ -106,6 +110,24 @@ std::string Title(Display* display, ::Window window) {
     return window;
 }
 
+// A tooltip: the toolkit's hint under the pointer, which a user does not deal with as a window.
+bool Tooltip(Display* display, ::Window window) {
+    const Atom tooltip = XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), 0, 16, False,
+                           XA_ATOM, &type, &format, &items, &left, &data) == Success &&
+        type == XA_ATOM && format == 32 && data != nullptr) {
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        found = std::find(atoms, atoms + items, tooltip) != atoms + items;
+    }
+    if (data != nullptr) XFree(data);
+    return found;
+}
+
 void Collect(Display* display, ::Window parent, ::Window skip, std::vector<RootPicture::Shown>& out,
              int depth) {
     ::Window root = 0, up = 0;
@@ -118,7 +140,7 @@ void Collect(Display* display, ::Window parent, ::Window skip, std::vector<RootP
         XWindowAttributes a{};
         if (w == skip || XGetWindowAttributes(display, w, &a) == 0 || a.map_state != IsViewable) continue;
         std::string title = Title(display, w);
-        if (title.empty()) continue;
+        if (title.empty() || Tooltip(display, w)) continue;
         int x = 0, y = 0;
         ::Window child = 0;
         if (!XTranslateCoordinates(display, w, root, 0, 0, &x, &y, &child)) continue;
@@ -187,6 +209,56 @@ RootPicture::Frame RootPicture::FrameOf(unsigned long id) {
     for (const unsigned long action : Longs(display_, id, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM))
         frame.closable = frame.closable || action == close;
     return frame;
+}
+
+bool RootPicture::ManagerCaughtUp(int ms) {
+    const ::Window root = DefaultRootWindow(display_);
+    const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+    if (probe_ == 0) probe_ = XCreateSimpleWindow(display_, root, -10, -10, 1, 1, 0, 0, 0);
+    XDeleteProperty(display_, probe_, extents);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe_;
+    request.xclient.message_type = XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display_, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
+    XSync(display_, False);
+    for (int waited = 0; waited <= ms; waited += 5) {
+        if (Longs(display_, probe_, "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == 4) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+bool RootPicture::ClientCaughtUp(unsigned long id, int ms) {
+    const ::Window root = DefaultRootWindow(display_);
+    const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+    // The toolkit sends its answer to the root window for whoever watches its structure.
+    XSelectInput(display_, root, StructureNotifyMask);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = id;
+    request.xclient.message_type = protocols;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = static_cast<long>(ping);
+    request.xclient.data.l[1] = ++pings_;
+    request.xclient.data.l[2] = static_cast<long>(id);
+    XSendEvent(display_, id, False, NoEventMask, &request);
+    XSync(display_, False);
+    for (int waited = 0; waited <= ms; waited += 5) {
+        while (XPending(display_) > 0) {
+            XEvent answer{};
+            XNextEvent(display_, &answer);
+            if (answer.type == ClientMessage && answer.xclient.message_type == protocols &&
+                static_cast<Atom>(answer.xclient.data.l[0]) == ping && answer.xclient.data.l[1] == pings_)
+                return true;
+        }
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(display_, id, &a) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 } // namespace e2e

@@ -27,7 +27,7 @@ public:
         int x, y, width, height;
     };
     // The viewable windows with a title, level by level from the root, each level bottom to top; not the
-    // window manager's own window, which shows nothing.
+    // window manager's own window, which shows nothing, nor the toolkit's tooltips.
     std::vector<Shown> Windows();
     // Whether the keyboard's focus lies in the window `id` or one of its children.
     bool HasFocus(unsigned long id);
@@ -41,8 +41,19 @@ public:
     };
     Frame FrameOf(unsigned long id);
 
+    // Waits until the window manager has handled what the X server gave it before the call (a window a
+    // client mapped or unmapped): it answers a request for the frame of a window of this connection's
+    // own in turn. False when it does not within `ms`.
+    bool ManagerCaughtUp(int ms);
+    // Waits until the client of the window `id` has taken in what the X server gave it before the call:
+    // it answers the manager's ping (_NET_WM_PING) in turn. True at once when the window is gone; false
+    // when no answer comes within `ms`.
+    bool ClientCaughtUp(unsigned long id, int ms);
+
 private:
     _XDisplay* display_;
+    unsigned long probe_ = 0; // the window the manager is asked about, never mapped
+    long pings_ = 0;          // the number of the last ping
 };
 
 } // namespace e2e

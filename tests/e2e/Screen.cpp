@@ -83,10 +83,53 @@ Shot Shot::FromPpm(const std::string& bytes) {
     return shot;
 }
 
+Shot Shot::FromBmp(const std::string& bytes) {
+    const auto u8 = [&](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
+    const auto word = [&](std::size_t at) {
+        return static_cast<std::int32_t>(u8(at) | u8(at + 1) << 8 | u8(at + 2) << 16 |
+                                         static_cast<std::uint32_t>(u8(at + 3)) << 24);
+    };
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
+        throw std::runtime_error("not a BMP picture");
+    const std::int32_t offset = word(10), w = word(18), h = word(22);
+    if (word(30) != 0 || (u8(28) | u8(29) << 8) != 24)
+        throw std::runtime_error("not an uncompressed 24-bit BMP");
+    if (w <= 0 || w > 16384 || h == 0 || std::abs(h) > 16384 || offset < 54 ||
+        static_cast<std::size_t>(offset) > bytes.size())
+        throw std::runtime_error("unexpected BMP header");
+    const std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) / 4 * 4, rows = std::abs(h);
+    if ((bytes.size() - static_cast<std::size_t>(offset)) / stride < rows)
+        throw std::runtime_error("BMP picture cut short");
+    Shot shot;
+    shot.width_ = w;
+    shot.height_ = static_cast<int>(rows);
+    shot.pixels_.resize(static_cast<std::size_t>(w) * rows);
+    for (std::size_t y = 0; y < rows; ++y) {
+        // Bottom row first, unless the height says otherwise.
+        const std::size_t row = h > 0 ? rows - 1 - y : y;
+        for (std::size_t x = 0; x < static_cast<std::size_t>(w); ++x) {
+            const std::size_t at = static_cast<std::size_t>(offset) + row * stride + x * 3;
+            shot.pixels_[y * static_cast<std::size_t>(w) + x] = Rgb{u8(at + 2), u8(at + 1), u8(at)};
+        }
+    }
+    return shot;
+}
+
 Rgb Shot::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Rgb{};
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                    static_cast<std::size_t>(x)];
+}
+
+Shot Shot::Part(Box box) const {
+    box = Clip(box, width_, height_);
+    Shot part;
+    part.width_ = box.w;
+    part.height_ = box.h;
+    for (int y = box.y; y < box.Bottom(); ++y)
+        for (int x = box.x; x < box.Right(); ++x)
+            part.pixels_.push_back(At(x, y));
+    return part;
 }
 
 int Shot::Count(Box box, Tint tint) const {

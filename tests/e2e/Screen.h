@@ -30,10 +30,14 @@ public:
     Shot() = default;
     // A binary PPM (P6, maxval 255); throws on anything else.
     static Shot FromPpm(const std::string& bytes);
+    // An uncompressed 24-bit BMP, as the skin generator writes them; throws on anything else.
+    static Shot FromBmp(const std::string& bytes);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
     Rgb At(int x, int y) const;
+    // The picture of the box (clipped to this one).
+    Shot Part(Box box) const;
 
     // The share (0..1) of the box's pixels of the tint.
     double Share(Box box, Tint tint) const;

@@ -51,17 +51,17 @@ Session::~Session() {
     client_.Stop();
     recorder_.Stop();
     screen_.reset();
+    hand_.reset();
     manager_.Stop();
     x_.Stop();
     if (control_ >= 0) ::close(control_);
 }
 
 void Session::Start(const SessionOptions& options) {
-    for (const char* tool : {"xdotool", "convert"})
-        if (!testing_support::HaveProgram(tool))
-            Fail(std::string(tool) + " is not installed (make deps installs it)");
+    if (!testing_support::HaveProgram("convert")) Fail("convert is not installed (make deps installs it)");
     std::string why;
     screen_.reset();
+    hand_.reset();
     if (!x_.Start(1280, 1024, why) || !manager_.Start(x_.Display(), why)) Fail(why);
 
     if (options.recorder) {
@@ -118,16 +118,11 @@ void Session::Start(const SessionOptions& options) {
 void Session::StartClient() {
     client_.Start(clientCommand_, clientEnv_, work_ + "/client.out", work_ + "/client.trace");
     const Window main = WaitWindow("Harbek", 30000);
-    // The first paint: the window shows something and comes to rest (a loaded machine paints late).
-    const bool painted = WaitFor(
-        [&] {
-            const Shot a = Take("first-paint");
-            if (a.Ink(main.box) == 0) return false;
-            Pause(300);
-            return Take("first-paint").Changed(a, main.box) < 0.002;
-        },
-        20000);
-    if (!painted) Fail("the main window did not come to rest after its first paint");
+    main_ = std::stoul(main.id);
+    // The first paint: the window shows something and comes to rest.
+    WaitFor([&] { return Take("first-paint").Ink(main.box) > 0; }, 20000,
+            "the main window was never painted");
+    Settled(main.box, "the main window did not come to rest after its first paint", 300);
 }
 
 void Session::RestartClient() {
@@ -155,23 +150,14 @@ std::string Session::Trace() const {
     return ReadAll(work_ + "/client.trace");
 }
 
-std::string Session::Run(const std::vector<std::string>& argv, int* status) {
-    std::string output;
-    const int rc = RunProgram(argv, {"DISPLAY=" + x_.Display()}, &output);
-    if (status) *status = rc;
-    return output;
-}
-
-std::string Session::Tool(const std::vector<std::string>& argv) {
-    int status = 0;
-    std::string output = Run(argv, &status);
-    if (status != 0) {
-        std::string line;
-        for (const std::string& a : argv)
-            line += a + " ";
-        Fail(line + "failed: " + output);
-    }
-    return output;
+void Session::WaitClosed(const std::string& path, const std::string& failure, int ms) {
+    const auto open = [&] {
+        std::error_code ec;
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(ClientPid()) + "/fd", ec))
+            if (fs::equivalent(fs::read_symlink(fd.path(), ec), path, ec)) return true;
+        return false;
+    };
+    WaitFor([&] { return fs::exists(path) && !open(); }, ms, failure);
 }
 
 // ---- windows ----
@@ -187,6 +173,11 @@ RootPicture& Session::Screen() {
     return *screen_;
 }
 
+testing_support::XHand& Session::Hands() {
+    if (!hand_) hand_ = std::make_unique<testing_support::XHand>(x_.Display());
+    return *hand_;
+}
+
 std::vector<Window> Session::FindWindows(const std::string& title) {
     std::vector<Window> found;
     for (const RootPicture::Shown& w : Screen().Windows())
@@ -196,17 +187,26 @@ std::vector<Window> Session::FindWindows(const std::string& title) {
 }
 
 Window Session::WaitWindow(const std::string& title, int ms) {
-    std::optional<Window> found;
-    WaitFor([&] { return (found = FindWindow(title)).has_value(); }, ms);
-    if (!found) {
+    std::optional<Window> found, before;
+    const auto same = [](const Window& a, const Window& b) {
+        return a.id == b.id && a.box.x == b.box.x && a.box.y == b.box.y && a.box.w == b.box.w &&
+               a.box.h == b.box.h;
+    };
+    // Shown, and placed: a click at a place read now lands where it is meant to.
+    WaitFor(
+        [&] {
+            before = found;
+            found = FindWindow(title);
+            return found && before && same(*found, *before);
+        },
+        ms);
+    if (!found || !before || !same(*found, *before)) {
         std::string seen;
         for (const std::string& t : VisibleTitles())
             seen += " \"" + t + "\"";
         Take("no-window");
-        Fail("the window \"" + title + "\" did not show; showing:" + seen);
+        Fail("the window \"" + title + "\" did not show" + (found ? " at rest" : "") + "; showing:" + seen);
     }
-    // Its first paint.
-    Pause(300);
     return *found;
 }
 
@@ -233,6 +233,24 @@ bool Session::WaitGone(const Window& window, int ms) {
         ms);
 }
 
+bool Session::MenuShown() {
+    return FindWindow("harbek").has_value();
+}
+
+void Session::ManagerCaughtUp() {
+    // Twice: a window the client mapped in the same breath as it unmapped the one seen gone has reached
+    // the manager by the second answer.
+    for (int k = 0; k < 2; ++k)
+        if (!Screen().ManagerCaughtUp(15000)) Fail("the window manager does not answer");
+}
+
+void Session::ClientCaughtUp() {
+    // Twice: the toolkit answers a ping as it reads it, and hands the input read with it to the windows
+    // right after.
+    for (int k = 0; k < 2; ++k)
+        if (main_ != 0 && !Screen().ClientCaughtUp(main_, 15000)) Fail("the client does not answer");
+}
+
 std::vector<std::string> Session::VisibleTitles() {
     std::vector<std::string> titles;
     for (const RootPicture::Shown& w : Screen().Windows())
@@ -242,21 +260,55 @@ std::vector<std::string> Session::VisibleTitles() {
 
 // ---- input ----
 
-void Session::Click(int x, int y, int button) {
-    Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.1", "click",
-          std::to_string(button)});
-    Pause(150);
+void Session::ApartFromLastPress(int x, int y, int button) {
+    // Closer in time and place, the toolkit takes two presses for a double click.
+    constexpr auto kDoubleClick = std::chrono::milliseconds(500);
+    constexpr int kDoubleClickDistance = 8;
+    const auto since = std::chrono::steady_clock::now() - lastPress_.at;
+    if (button == lastPress_.button && std::abs(x - lastPress_.x) <= kDoubleClickDistance &&
+        std::abs(y - lastPress_.y) <= kDoubleClickDistance && since < kDoubleClick)
+        std::this_thread::sleep_for(kDoubleClick - since);
 }
 
-void Session::Press(int x, int y, int holdMs) {
-    Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.1", "mousedown", "1",
-          "sleep", std::to_string(holdMs / 1000.0), "mouseup", "1"});
+void Session::Click(int x, int y, int button) {
+    Press(x, y, 0, button);
+}
+
+void Session::Press(int x, int y, int holdMs, int button) {
+    ApartFromLastPress(x, y, button);
+    Hands().MoveTo(x, y);
+    Hands().Button(button, true);
+    // The hand holds the button a moment.
+    if (holdMs > 0) Pause(holdMs);
+    Hands().Button(button, false);
+    lastPress_ = {x, y, button, std::chrono::steady_clock::now()};
+    PassedOn();
+}
+
+void Session::PassedOn() {
+    // The manager holds the pointer's presses on a window until it has given the window the focus and
+    // lets them go on; the keyboard it does not hold. Keys that follow must come after the press.
+    ManagerCaughtUp();
+    ClientCaughtUp();
+}
+
+void Session::Drag(int x0, int y0, int x1, int y1, int steps) {
+    ApartFromLastPress(x0, y0, 1);
+    // A hand's drag: the moves a moment apart, a moment at the end before letting go.
+    Hands().MoveTo(x0, y0);
+    Hands().Button(1, true);
+    for (int k = 1; k <= steps; ++k) {
+        Pause(50);
+        Hands().MoveTo(x0 + (x1 - x0) * k / steps, y0 + (y1 - y0) * k / steps);
+    }
     Pause(150);
+    Hands().Button(1, false);
+    lastPress_ = {x1, y1, 1, std::chrono::steady_clock::now()};
+    PassedOn();
 }
 
 void Session::MoveMouse(int x, int y) {
-    Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
-    Pause(300);
+    Hands().MoveTo(x, y);
 }
 
 void Session::Click(const Window& window, int x, int y, int button) {
@@ -284,23 +336,26 @@ void Session::CloseByManager(const Window& window) {
     }
 }
 
-void Session::Key(const std::string& keys) {
-    // Modifiers are held around the key as a hand holds them: the client's shortcuts read the
-    // keyboard's state when they handle the key, not the key's own record of it.
-    const auto plus = keys.rfind('+');
-    if (plus == std::string::npos || plus + 1 == keys.size()) {
-        Tool({"xdotool", "key", "--delay", "40", keys});
-    } else {
-        const std::string modifiers = keys.substr(0, plus);
-        Tool({"xdotool", "keydown", modifiers, "sleep", "0.2", "key", keys.substr(plus + 1), "sleep", "0.4",
-              "keyup", modifiers});
+bool Session::Key(const std::string& keys, const std::function<bool()>& handled) {
+    std::vector<std::string> modifiers;
+    std::string key = keys;
+    for (auto plus = key.find('+'); plus != std::string::npos && plus + 1 < key.size();
+         plus = key.find('+')) {
+        modifiers.push_back(key.substr(0, plus));
+        key = key.substr(plus + 1);
     }
-    Pause(150);
+    for (const std::string& modifier : modifiers)
+        Hands().Key(modifier, true);
+    Hands().Key(key, true);
+    Hands().Key(key, false);
+    const bool done = !handled || WaitFor(handled, 15000);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+        Hands().Key(*it, false);
+    return done;
 }
 
 void Session::Type(const std::string& text) {
-    Tool({"xdotool", "type", "--delay", "25", text});
-    Pause(100);
+    Hands().Type(text);
 }
 
 // ---- screen ----
@@ -315,6 +370,18 @@ Shot Session::Take(const std::string& name) {
     return Shot::FromPpm(ppm);
 }
 
+Shot Session::Settled(Box box, const std::string& failure, int apartMs, int ms) {
+    Shot last = Take("settled");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        Pause(apartMs);
+        Shot now = Take("settled");
+        if (now.Changed(last, box) < 0.001) return now;
+        if (std::chrono::steady_clock::now() >= end) Fail(failure);
+        last = std::move(now);
+    }
+}
+
 // ---- waiting ----
 
 bool Session::WaitFor(const std::function<bool()>& condition, int ms) {
@@ -326,6 +393,12 @@ bool Session::WaitFor(const std::function<bool()>& condition, int ms) {
     }
 }
 
+void Session::WaitFor(const std::function<bool()>& condition, int ms, const std::string& failure) {
+    if (!WaitFor(condition, ms))
+        Fail(failure + " (waited " + std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) +
+             " s)");
+}
+
 void Session::Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -334,6 +407,7 @@ void Session::Discard() {
     client_.Stop();
     recorder_.Stop();
     screen_.reset();
+    hand_.reset();
     manager_.Stop();
     x_.Stop();
     // HARBEK_E2E_KEEP=1 keeps every road's pictures for a look at what a user would have seen.

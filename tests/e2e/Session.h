@@ -8,7 +8,9 @@
 #include "tests/e2e/RootPicture.h"
 #include "tests/e2e/Screen.h"
 #include "tests/support/Display.h"
+#include "tests/support/XHand.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,11 +65,16 @@ public:
     void Control(const std::string& line);
     // The client's debug trace so far.
     std::string Trace() const;
+    // Waits until the file is there and the client holds it open no longer; fails with `failure`.
+    void WaitClosed(const std::string& path, const std::string& failure, int ms = 15000);
 
     // ---- windows ----
     std::optional<Window> FindWindow(const std::string& title);
     // Every shown window of this title.
     std::vector<Window> FindWindows(const std::string& title);
+    // Waits until a window of the title shows and stands where the manager and the client put it (the
+    // same place at two looks in a row); fails naming the windows shown otherwise. What it draws is the
+    // caller's to wait for.
     Window WaitWindow(const std::string& title, int ms = 15000);
     // Waits until the keyboard's focus is in `window`, as a hand waits for a window to take its keys;
     // fails when it does not come.
@@ -77,11 +84,24 @@ public:
     bool WaitGone(const Window& window, int ms = 15000);
     std::vector<std::string> VisibleTitles();
 
+    // The client's popup menus and completion lists: windows of their own with the program's name.
+    bool MenuShown();
+    // Waits until the window manager has put up or taken down every window the client showed or hid so
+    // far: what shows now is what the client shows.
+    void ManagerCaughtUp();
+    // Waits until the client has taken in every press and key given so far (a handler it runs may go on).
+    void ClientCaughtUp();
+
     // ---- input ----
+    // Each press has been taken in by the client (through the window manager, which holds it until it has
+    // given the focus) before the call returns; what it brings is the caller's to wait for. A press of the
+    // same button where the last one was comes after the double-click time, so that it is a press of its own.
     void Click(int x, int y, int button = 1);
     void Click(const Window& window, int x, int y, int button = 1);
-    // The left button held down for `holdMs` at the point, as a hand presses, then let go.
-    void Press(int x, int y, int holdMs = 150);
+    // The button held down for `holdMs` at the point, as a hand presses, then let go.
+    void Press(int x, int y, int holdMs = 150, int button = 1);
+    // Pressed at one point, moved in `steps` to the other, a moment apart, and let go there.
+    void Drag(int x0, int y0, int x1, int y1, int steps);
     // The pointer moved to the point, no button pressed.
     void MoveMouse(int x, int y);
     // The centre of the control of the window's form definition.
@@ -91,8 +111,11 @@ public:
     // the right end of the window's title bar, or Alt+F4 to the window, once it has the keyboard, where it
     // has no title bar. Fails when the manager offers no close for the window.
     void CloseByManager(const Window& window);
-    // xdotool key names: "Return", "ctrl+a", "Escape", ...
-    void Key(const std::string& keys);
+    // X key names: "Return", "ctrl+a", "Escape", ... Modifiers are held around the key as a hand
+    // holds them. The client's own shortcuts read the keyboard's state when they handle the key: for them
+    // `handled` tells when that has happened, and the modifiers are held until then (false when it does
+    // not within 15 s).
+    bool Key(const std::string& keys, const std::function<bool()>& handled = {});
     void Type(const std::string& text);
 
     // ---- screen ----
@@ -100,9 +123,16 @@ public:
     // failing road leaves for the reader.
     Shot Take(const std::string& name);
 
+    // The box's pictures once they stand: two looks `apartMs` apart that agree; fails with `failure`
+    // when they do not within `ms`.
+    Shot Settled(Box box, const std::string& failure, int apartMs = 150, int ms = 20000);
+
     // ---- waiting ----
     // Polls the condition every 100 ms; false when the time ran out.
     static bool WaitFor(const std::function<bool()>& condition, int ms);
+    // The same for what must come: fails with `failure` when the time runs out.
+    static void WaitFor(const std::function<bool()>& condition, int ms, const std::string& failure);
+    // Time itself, where it is what a road does: a button held, a span in which nothing may change.
     static void Pause(int ms);
 
     // Leaves what went wrong, the last picture (as PNG), the client's trace and the recorder's log
@@ -113,25 +143,33 @@ public:
 
 private:
     void StartClient();
-    std::string Run(const std::vector<std::string>& argv, int* status = nullptr);
-    std::string Tool(const std::vector<std::string>& argv);
     RootPicture& Screen();
+    testing_support::XHand& Hands();
 
     std::string road_;
     std::string work_;
     std::string binary_;
     testing_support::XvfbServer x_;
     testing_support::OpenboxManager manager_;
-    // Opened at the first look at the screen, closed before the server goes.
+    // Opened at the first look at the screen and the first input, closed before the server goes.
     std::unique_ptr<RootPicture> screen_;
+    std::unique_ptr<testing_support::XHand> hand_;
     testing_support::ChildProcess recorder_;
     testing_support::ChildProcess client_;
     testing_support::EnvList clientEnv_;
     std::vector<std::string> clientCommand_;
     int port_ = 0;
-    int control_ = -1; // the write end of the recorder's control lines
+    unsigned long main_ = 0; // the client's main window
+    int control_ = -1;       // the write end of the recorder's control lines
     int shots_ = 0;
     std::string lastShot_;
+    // The last press, for the double-click time.
+    struct LastPress {
+        int x = -1000, y = -1000, button = 0;
+        std::chrono::steady_clock::time_point at{};
+    } lastPress_;
+    void ApartFromLastPress(int x, int y, int button);
+    void PassedOn();
 };
 
 // Fails with a message naming what did not happen.

@@ -1,6 +1,7 @@
-// The program as a user gets it: cmake --install from the build into a fresh prefix, what lies where and
-// what it holds; then the installed copy run as an ordinary user with an empty home from the read-only
-// tree, under a real display against the simulated recorder, and ended by SIGTERM as a desktop ends it.
+// The program as a user gets it: make install's cmake --install from the build into a fresh prefix, what lies
+// where and what it holds; then the installed copy run as an ordinary user with an empty home from the
+// read-only tree, under a real display against the simulated recorder, and ended by SIGTERM as a desktop ends
+// it.
 #include "tests/e2e/Client.h"
 #include "tests/e2e/Session.h"
 #include "tests/support/Display.h"
@@ -58,7 +59,7 @@ protected:
         // The ordinary user reaches the tree through it.
         fs::permissions(dir_->Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                           fs::perms::others_read | fs::perms::others_exec);
-        status_ = RunProgram({HARBEK_CMAKE, "--install", Env("HARBEK_BINARY"), "--prefix", "/usr"},
+        status_ = RunProgram({HARBEK_CMAKE, "--install", Env("HARBEK_BINARY"), "--prefix", "/usr", "--strip"},
                              {"DESTDIR=" + Root()}, &output_, std::chrono::seconds(120));
     }
     static void TearDownTestSuite() {
@@ -100,11 +101,7 @@ TEST_F(Installed, EachPartInItsPlaceAndTheSourceTreesLinksAsCopies) {
         {"share/icons/hicolor/48x48/apps/harbek.png", ft::regular},
         {"share/icons/hicolor/256x256/apps/harbek.png", ft::regular},
         {"share/icons/hicolor/scalable/apps/harbek.svg", ft::regular},
-        {"share/man/man1/harbek.1.gz", ft::regular},
-        {"share/doc/harbek/copyright", ft::regular},
-        {"share/doc/harbek/changelog.gz", ft::regular},
-        {"share/doc/harbek-map/copyright", ft::regular},
-        {"share/doc/harbek-map/changelog.gz", ft::regular},
+        {"share/man/man1/harbek.1", ft::regular},
     };
     for (const auto& [path, type] : entries)
         EXPECT_EQ(fs::symlink_status(Usr(path)).type(), type) << path;
@@ -156,11 +153,25 @@ TEST_F(Installed, TheDesktopsCheckersTakeTheEntryTheMetainfoAndTheManPage) {
     } else {
         std::cout << "appstreamcli is not installed (make deps installs it)\n";
     }
-    ASSERT_EQ(RunProgram({"gzip", "-dc", Usr("share/man/man1/harbek.1.gz")}, {}, &out), 0);
+    out = ReadFileBytes(Usr("share/man/man1/harbek.1"));
     EXPECT_TRUE(out.starts_with(".TH HARBEK 1 ")) << out.substr(0, 80);
     for (const char* section : {"\n.SH SYNOPSIS\n", "\n.SH OPTIONS\n", "\n.SH ENVIRONMENT\n", "\n.SH FILES\n",
                                 "\n.SH \"EXIT STATUS\"\n", "\\-\\-help", "\\-\\-version", "HARBEK_HOME"})
         EXPECT_TRUE(Contains(out, section)) << section;
+}
+
+// The version the about box shows, 2.2.4 of the file version 2.2.4.454, is the one of --version, the man
+// page, the metainfo, the project and the packages' history.
+TEST_F(Installed, OneVersionEverywhere) {
+    std::string out;
+    EXPECT_EQ(RunProgram({Usr("bin/harbek"), "--version"}, {"DISPLAY=", "WAYLAND_DISPLAY="}, &out), 0);
+    EXPECT_EQ(out, "harbek 2.2.4\n");
+    EXPECT_TRUE(Contains(ReadFileBytes(Usr("share/man/man1/harbek.1")), " \"Harbek 2.2.4\" "));
+    EXPECT_TRUE(Contains(ReadFileBytes(Usr("share/metainfo/org.example.harbek.metainfo.xml")),
+                         "<release version=\"2.2.4\" "));
+    EXPECT_TRUE(Contains(ReadFileBytes(Env("HARBEK_SOURCE") + "/CMakeLists.txt"),
+                         "\nproject(Harbek VERSION 2.2.4.454 "));
+    EXPECT_TRUE(ReadFileBytes(Env("HARBEK_SOURCE") + "/debian/changelog").starts_with("harbek (2.2.4) "));
 }
 
 // Debian's default hardening and immediate binding, as readelf shows them in what is installed.

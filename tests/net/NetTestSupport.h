@@ -5,6 +5,7 @@
 
 #include "net/WSocket.h"
 #include "tests/net/NetPeer.h"
+#include "tests/support/PumpUntil.h"
 
 #include "platform/core/Threads.h"
 #include "platform/win/Application.h"
@@ -19,7 +20,7 @@ namespace nettest {
 
 // Pumps as the system's waits do, until the condition holds or the (real) time runs out.
 template <typename Pred>
-bool PumpUntil(Pred done, int milliseconds = 3000) {
+bool PumpUntil(Pred done, int milliseconds = testing_support::kEventLimitMs) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > limit) return false;

@@ -30,7 +30,7 @@ int Waiting(TCustomWSocket* s) {
 }
 
 bool WaitUntilWaiting(TCustomWSocket* s, int bytes) {
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < testing_support::kEventLimitMs / 10; ++i) {
         if (Waiting(s) >= bytes) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -225,7 +225,7 @@ TEST_F(StreamCopy, TheDisplaysLossClosesTheCopyWithItsIndex) {
         FillRecord(r, FrameSpec{0, 1, kStart, n + 1, 64, 0, 0, QELSTD_NTSC}, n);
         FrmMain->WriteStreamCopyFrame(r);
     }
-    FrmMain->EndWithoutDisplay();
+    FrmMain->EndAtOnce();
     EXPECT_EQ(FrmMain->StreamCopying, 0);
     EXPECT_EQ(ReadAll(HomeFile("Backup/2008010109/20080101090000")).size(), 3u);
     EXPECT_EQ(ReadQelIndexFile(HomeFile("Backup/2008010109/20080101090000.fdx")).size(), 3u);

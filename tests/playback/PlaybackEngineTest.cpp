@@ -1,6 +1,7 @@
 // Local playback through the main window's transport and frame clock, on hand-made recordings: the
 // pace of each speed counted in clock ticks, order forwards and backwards, pause, stop and steps, the
 // state rules of the buttons, and the refusals while the played stream is copied.
+#include "tests/client/WindowSleeps.h"
 #include "tests/playback/EngineRig.h"
 
 #include "playback/Qelvidfile.h"
@@ -60,7 +61,15 @@ TEST_F(Transport, PlayShowsOneCameraOneFrameATickInOrder) {
 TEST_F(Transport, FourCamerasPlayAtTheirOwnPace) {
     MakeList({recmaker::Stream(kStart, 3, 30, 4, false)});
     FrmMain->BtnPlayClick(FrmMain->BtnPlay);
-    Ticks(30);
+    // 120 pictures a second: the window's thread sleeps for none of them.
+    std::size_t sleeps = 0;
+    for (int i = 0; i < 30; ++i) {
+        Fill();
+        const client_tests::WindowSleeps seen;
+        FrmMain->MMTimerPlaybackTimer(FrmMain->MMTimerPlayback);
+        sleeps += seen.All().size();
+    }
+    EXPECT_EQ(sleeps, 0u);
     // A second of four cameras is 120 pictures; the clock shows all it has reached.
     EXPECT_GE(shown.size(), 112u);
     EXPECT_LE(shown.size(), 124u);

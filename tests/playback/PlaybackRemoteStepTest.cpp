@@ -5,6 +5,7 @@
 
 #include "formats/NetPacket.h"
 #include "platform/vcl/WaitInput.h"
+#include "tests/support/PumpUntil.h"
 
 #include <utility>
 
@@ -110,12 +111,14 @@ TEST_F(RemoteStep, EveryPressShowsTheNextPicture) {
 
 TEST_F(RemoteStep, AStepWithoutAPictureGivesUpAndLeavesTheRecorderPaused) {
     recsim::RecSim& sim = PacedSearch();
-    FrmMain->BtnPauseClick(FrmMain->BtnPause);
-    ASSERT_TRUE(sim.Log().WaitForCommand(P, 2000));
-    // The stream stalls: no picture comes.
+    // The stream stalls: no picture comes, and the client has taken the last one sent.
     recsim::SimFaults stalled = sim.Faults();
     stalled.holdStreamAfterFrames = 0;
     sim.SetFaults(stalled);
+    ASSERT_TRUE(PumpReal(
+        [&] { return sim.StreamResting() && FrmMain->AvReceiver.Stats().frames == sim.AvFramesSent(); }));
+    FrmMain->BtnPauseClick(FrmMain->BtnPause);
+    ASSERT_TRUE(sim.Log().WaitForCommand(P, testing_support::kEventLimitMs));
     const auto before = Shown();
     const std::size_t from = Commands(sim).size();
     testing_support::FakeTick tick(1000, 1000);

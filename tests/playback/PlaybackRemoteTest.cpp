@@ -6,6 +6,7 @@
 #include "playback/Qelvidfile.h"
 
 #include "platform/core/FileUtils.h"
+#include "tests/support/PumpUntil.h"
 
 #include <algorithm>
 
@@ -57,16 +58,16 @@ protected:
         FrmMain->SendNetPacketCommand3(NETCMD_SEARCH, args);
     }
 
-    // The simulated recorder streams to the end of its store at full speed; once it has and the last
-    // frame is shown, no frame can move the time a test sets.
+    // The simulated recorder streams to the end of its store at full speed; once it has and the client
+    // has taken every frame it sent, no frame can move the time a test sets.
     static void WaitForStreamEnd(recsim::RecSim& sim) {
-        ASSERT_TRUE(PumpReal([&] { return sim.StreamMode() == recsim::AvStreamer::Mode::Idle; }, 60000));
-        DWORD last = 0;
-        for (int quiet = 0; quiet < 4;) {
-            PumpReal([] { return false; }, 50);
-            quiet = FrmMain->AvShow.lastDisplayedTime == last ? quiet + 1 : 0;
-            last = FrmMain->AvShow.lastDisplayedTime;
-        }
+        ASSERT_TRUE(PumpReal(
+            [&] {
+                return sim.StreamMode() == recsim::AvStreamer::Mode::Idle &&
+                       FrmMain->AvReceiver.Stats().frames == sim.AvFramesSent();
+            },
+            60000))
+            << FrmMain->AvReceiver.Stats().frames << " frames taken of " << sim.AvFramesSent();
     }
 
     std::size_t from_ = 0;
@@ -75,7 +76,7 @@ protected:
 TEST_F(RemoteTransport, PauseAndPlayDriveTheRecorder) {
     recsim::RecSim& sim = Searching();
     FrmMain->BtnPauseClick(FrmMain->BtnPause);
-    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PAUSE, 2000));
+    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PAUSE, testing_support::kEventLimitMs));
     EXPECT_EQ(FrmMain->Activities.RemotePlayState, 1);
     EXPECT_TRUE(FrmMain->AVDataCliSocket->Paused());
     EXPECT_FALSE(FrmMain->BtnBack5->Enabled());
@@ -83,7 +84,7 @@ TEST_F(RemoteTransport, PauseAndPlayDriveTheRecorder) {
     FrmMain->BtnPauseClick(FrmMain->BtnPause);
 
     FrmMain->BtnPlayClick(FrmMain->BtnPlay);
-    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PLAY, 2000));
+    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PLAY, testing_support::kEventLimitMs));
     EXPECT_EQ(FrmMain->Activities.RemotePlayState, 0);
     EXPECT_EQ(FrmMain->Activities.QueueAvFrames, 0);
     EXPECT_TRUE(FrmMain->Activities.AvFrameQueue.Empty());
@@ -120,7 +121,7 @@ struct StopCase {
     const char* debugLine;
 };
 
-TEST_F(RemoteTransport, StopWaitsForTheReplyAndReturnsToTheMinuteTable) {
+TEST_F(RemoteTransport, StopWaitsForTheReplyAndReturnsToTheMinuteTableOrEndsTheSearch) {
     const StopCase cases[] = {
         {"answered", false, std::nullopt, "SUCCESS:115"},
         {"refused", false, 2u, "FAILED:115"},
@@ -139,7 +140,7 @@ TEST_F(RemoteTransport, StopWaitsForTheReplyAndReturnsToTheMinuteTable) {
         if (c.silent) tick = std::make_unique<testing_support::FakeTick>(1000, 500);
         FrmMain->BtnStopClick(FrmMain->BtnStop);
         tick.reset();
-        EXPECT_TRUE(sim.Log().WaitForCommand(NETCMD_SEARCH_STOP, 2000));
+        EXPECT_TRUE(sim.Log().WaitForCommand(NETCMD_SEARCH_STOP, testing_support::kEventLimitMs));
         EXPECT_TRUE(DebugHas(c.debugLine));
         EXPECT_FALSE(FrmMain->RemoteSearchActive());
         EXPECT_EQ(FrmMain->Activities.RemotePlayState, 0);
@@ -155,10 +156,11 @@ TEST_F(RemoteTransport, StopWaitsForTheReplyAndReturnsToTheMinuteTable) {
             EXPECT_EQ(FrmMain->LabelFullSearchTime3->Caption(), "") << "full mode's time text";
             EXPECT_EQ(FrmMain->AvShow.lastShownTime, 0u);
         }
-        // Back to the minute table, which takes input while the main window waits for it.
-        EXPECT_TRUE(frmMinTable->Visible());
-        EXPECT_TRUE(frmMinTable->Enabled());
-        EXPECT_FALSE(FrmMain->Enabled());
+        // Back to the minute table, which takes input while the main window waits for it; a STOP left
+        // unanswered ends the search whole, its tables closed.
+        EXPECT_EQ(frmMinTable->Visible(), !c.silent);
+        EXPECT_EQ(FrmMain->Enabled(), c.silent);
+        if (!c.silent) EXPECT_TRUE(frmMinTable->Enabled());
         EXPECT_TRUE(FrmMain->BtnFirst->Visible()); // the local transport is back
         frmMinTable->Hide();
         FrmMain->SetEnabled(true);
@@ -221,7 +223,7 @@ TEST_F(RemoteTransport, FiveSecondsBackWaitsForAFirstFrameAndRefusesWhilePaused)
     EXPECT_FALSE(FrmWait->Visible());
     EXPECT_TRUE(FrmMain->Enabled());
     FrmMain->BtnPlayClick(FrmMain->BtnPlay);
-    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PLAY, 2000));
+    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_PLAY, testing_support::kEventLimitMs));
 
     // Before any frame: the wait stays up until one comes.
     WaitForStreamEnd(sim);

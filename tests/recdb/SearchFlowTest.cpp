@@ -13,6 +13,7 @@
 #include "platform/core/StrUtils.h"
 #include "platform/vcl/FormTesting.h"
 #include "platform/vcl/TestHooks.h"
+#include "tests/support/PumpUntil.h"
 
 #include <filesystem>
 #include <map>
@@ -117,7 +118,7 @@ TEST_F(SearchFlow, CalendarHourAndMinuteTablesLeadToTheSearchedStream) {
     EXPECT_EQ(frmMinTable->GetSelectedMinute(), "200801010901");
     const std::size_t before = Commands(sim).size();
     frmMinTable->btnOk2Click(frmMinTable->btnOk);
-    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_SEARCH, 2000));
+    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_SEARCH, testing_support::kEventLimitMs));
     const auto search = sim.Log().LastCommand(NETCMD_SEARCH);
     const DWORD minuteTime = static_cast<DWORD>(*KeyToUtcSeconds("200801010901"));
     EXPECT_EQ(search->packet.Arg0(), minuteTime);
@@ -393,7 +394,7 @@ TEST_F(SearchFlow, MinuteWithoutRecordingPlaysNothingAndKeepsTheLocalTransport) 
     // 09:01 has its recording: the play starts and the remote transport takes over.
     frmMinTable->MinuteCellClick(0, 1);
     frmMinTable->btnOk2Click(frmMinTable->btnOk);
-    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_SEARCH, 2000));
+    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_SEARCH, testing_support::kEventLimitMs));
     EXPECT_TRUE(FrmMain->RemoteSearchActive());
     EXPECT_TRUE(FrmMain->TimerPlayState->Enabled());
     EXPECT_FALSE(FrmMain->BtnFirst->Visible());
@@ -451,7 +452,7 @@ TEST_F(SearchFlow, RealRecorderDatabaseDrillDown) {
     frmMinTable->MinuteCellClick(1, 2);
     SaveSnapshot(frmMinTable, "real_mintable_2008010100");
     frmMinTable->btnOk2Click(frmMinTable->btnOk);
-    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_SEARCH, 2000));
+    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_SEARCH, testing_support::kEventLimitMs));
     // 00:02 is still covered by the recording that began before midnight (seq 108, to 00:02:15): the
     // lowest seq wins and playback starts at the minute itself.
     const auto search = sim.Log().LastCommand(NETCMD_SEARCH);
@@ -614,7 +615,7 @@ TEST_F(SearchFlow, BackupSpansFromTheCalendarAndTables) {
 
     // BACKUP asks the recorder for the size of the span, all recordings.
     frmHourTable->btnBackup2Click(frmHourTable->btnBackup);
-    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_BACKUP_SIZE, 2000));
+    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_BACKUP_SIZE, testing_support::kEventLimitMs));
     const auto size = sim.Log().LastCommand(NETCMD_BACKUP_SIZE);
     EXPECT_EQ(size->packet.Arg0(), frmBackup->GetStartTime());
     EXPECT_EQ(size->packet.Arg1(), frmBackup->GetEndTime());
@@ -681,7 +682,7 @@ TEST_P(RecorderGeneration, DecidesTheBackupSpansAndTheRemoteTransport) {
     SetPopupMenuHook(previous);
 
     frmMinTable->btnOk2Click(frmMinTable->btnOk);
-    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_SEARCH, 2000));
+    ASSERT_TRUE(sim.Log().WaitForCommand(NETCMD_SEARCH, testing_support::kEventLimitMs));
     ASSERT_TRUE(PumpReal([] { return FrmMain->lbState->Caption() == "SEARCH" && !FrmWait->Visible(); }));
     // The remote transport: Play, Pause, Stop, Next and Back 5; an older recorder keeps the local one,
     // which cannot act on a remote playback (its keys do).

@@ -2,6 +2,7 @@
 // and how it meets bad input; the small option windows.
 #include "tests/setup/PagesRig.h"
 
+#include "client/Placement.h"
 #include "client/formlog.h"
 #include "setup/Alarm.h"
 #include "setup/Camera.h"
@@ -627,22 +628,38 @@ TEST_F(SetupPages, AddressTestWindowPacksThePartsHighToLow) {
 }
 
 TEST_F(SetupPages, LogPanelSitsBesideTheMainWindowAndClosesItsFlag) {
-    // The main window 912 x 722 and a panel of 280 x 599 on work areas of several sizes: right of the
+    // The main window 912 x 722 on work areas of several sizes. The log panel (280 x 599) right of the
     // window, left of it, or at the work area's edge where it covers less of the window (the left on a
-    // tie); 28 below the window's top, inside the work area.
+    // tie); 28 below the window's top, inside the work area. The play list (178 x 599) left of the window
+    // first, its top the window's; the log beside the play list where that stands on its side already.
+    constexpr TSidePanelSide log{.leftFirst = false, .belowTop = 28}, list{.leftFirst = true, .belowTop = 0};
     const struct {
         int workRight, workBottom, mainLeft, mainTop;
+        TSidePanelSide side;
         TPoint at;
+        std::vector<TRect> panels{};
     } cases[] = {
-        {1920, 1040, 100, 50, {1012, 78}}, {1280, 1000, 380, 50, {100, 78}},
-        {1400, 1010, 244, 164, {0, 192}},  {1280, 1000, 100, 50, {1000, 78}},
-        {1024, 740, 60, 400, {0, 141}},    {1920, 1040, 1000, 500, {720, 441}},
-        {1024, 740, 120, -40, {0, 0}},
+        {1920, 1040, 100, 50, log, {1012, 78}},
+        {1280, 1000, 380, 50, log, {100, 78}},
+        {1400, 1010, 244, 164, log, {0, 192}},
+        {1280, 1000, 100, 50, log, {1000, 78}},
+        {1024, 740, 60, 400, log, {0, 141}},
+        {1920, 1040, 1000, 500, log, {720, 441}},
+        {1024, 740, 120, -40, log, {0, 0}},
+        {1920, 1040, 504, 179, list, {326, 179}},
+        {1280, 1000, 178, 50, list, {0, 50}},
+        {1280, 1000, 177, 50, list, {1089, 50}},
+        {1400, 1010, 0, 100, list, {912, 100}},
+        {1400, 1010, 0, 100, log, {1090, 128}, {{912, 100, 1090, 699}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.workRight << "x" << c.workBottom << " at " << c.mainLeft);
-        const TPoint at = LogPanelPlace(Rect(c.mainLeft, c.mainTop, c.mainLeft + 912, c.mainTop + 722), 280,
-                                        599, Rect(0, 0, c.workRight, c.workBottom), {});
+        SCOPED_TRACE(testing::Message() << c.workRight << "x" << c.workBottom << " at " << c.mainLeft
+                                        << (c.side.leftFirst ? " play list" : " log"));
+        TMainWindowParts placedBefore;
+        placedBefore.panels = c.panels;
+        const TPoint at = SidePanelPlace(Rect(c.mainLeft, c.mainTop, c.mainLeft + 912, c.mainTop + 722),
+                                         c.side.leftFirst ? 178 : 280, 599, c.side,
+                                         Rect(0, 0, c.workRight, c.workBottom), placedBefore);
         EXPECT_EQ(at, c.at);
     }
     Screen->SetTestGeometry(Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040));

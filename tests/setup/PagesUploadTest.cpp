@@ -9,6 +9,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "platform/core/StrUtils.h"
+#include "tests/support/PumpUntil.h"
 
 #include <algorithm>
 #include <fstream>
@@ -94,7 +95,7 @@ TEST_F(ConfigUpload, SendsTheFileToEveryDestinationInTurn) {
     frmUpload->btnOkClick(frmUpload->btnOk);
     EXPECT_GE(GetTickCount() - before, 1000u) << "the pause at the end";
     for (recsim::RecSim* sim : {&first, &second}) {
-        ASSERT_TRUE(sim->Log().WaitForUpload(QELFILE_CONFIG, 2000));
+        ASSERT_TRUE(sim->Log().WaitForUpload(QELFILE_CONFIG, testing_support::kEventLimitMs));
         EXPECT_EQ(sim->Log().LastUpload(QELFILE_CONFIG)->bytes, bytes);
         EXPECT_EQ(Commands(*sim), (std::vector<DWORD>{104})) << "no log-in and no apply";
         EXPECT_EQ(sim->Log().LastCommand(104)->packet.Arg0(), bytes.size());
@@ -119,7 +120,7 @@ TEST_F(ConfigUpload, UnreachableOrMalformedDestinationsAreSkipped) {
     frmUpload->edtPath->SetText(SourceFolder(bytes));
     frmUpload->btnRightAllClick(frmUpload->btnRightAll);
     frmUpload->btnOkClick(frmUpload->btnOk);
-    ASSERT_TRUE(sim.Log().WaitForUpload(QELFILE_CONFIG, 2000));
+    ASSERT_TRUE(sim.Log().WaitForUpload(QELFILE_CONFIG, testing_support::kEventLimitMs));
     EXPECT_EQ(sim.Log().LastUpload(QELFILE_CONFIG)->bytes, bytes);
     const std::vector<std::string> log = Lines(frmUpload->ListBox1);
     EXPECT_NE(

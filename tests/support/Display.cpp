@@ -1,5 +1,6 @@
 #include "tests/support/Display.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +14,9 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 extern char** environ;
 
@@ -61,6 +65,14 @@ pid_t Spawn(const std::vector<std::string>& argv, const EnvList& env, FileAction
     const int rc = posix_spawnp(&pid, args[0].c_str(), &files.actions, nullptr, argp.data(), envp.data());
     if (rc != 0) throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(rc));
     return pid;
+}
+
+// The display's programs end with the test program however it ends: the browser engine ends the process
+// without running destructors, and a server left behind holds its display number and its memory.
+std::vector<std::string> EndingWithThisProcess(std::vector<std::string> argv) {
+    static const bool setpriv = HaveProgram("setpriv");
+    if (setpriv) argv.insert(argv.begin(), {"setpriv", "--pdeathsig", "TERM", "--"});
+    return argv;
 }
 
 int ExitStatus(int status) {
@@ -179,50 +191,65 @@ bool HaveProgram(const std::string& name) {
     return false;
 }
 
-bool XvfbServer::Start(int width, int height, std::string& why) {
+bool XvfbServer::Start(int width, int height, std::string& why, int firstNumber) {
     Stop();
     if (!HaveProgram("Xvfb")) {
         why = "Xvfb is not installed (make deps installs it)";
         return false;
     }
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    if (firstNumber < 0) return Launch({}, screen, why);
+    // A number another server holds makes that one end at once: the next is tried.
+    for (int number = firstNumber; number < firstNumber + 100; ++number)
+        if (Launch(":" + std::to_string(number), screen, why)) return true;
+    return false;
+}
+
+bool XvfbServer::Launch(const std::string& number, const std::string& screen, std::string& why) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    // The server writes the display number it took to descriptor 3.
+    // The server writes the display number it took to descriptor 3 once it takes connections.
     FileActions files;
     posix_spawn_file_actions_addopen(&files.actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files.actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files.actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&files.actions, fds[1], 3);
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    std::vector<std::string> argv{"Xvfb"};
+    if (!number.empty()) argv.push_back(number);
+    for (const char* a : {"-displayfd", "3", "-screen", "0"})
+        argv.push_back(a);
+    argv.push_back(screen);
+    // No key repeats: a typing hand that a busy machine holds up would type a letter twice.
+    for (const char* a : {"-nolisten", "tcp", "-noreset", "-r"})
+        argv.push_back(a);
     pid_t pid = -1;
     try {
-        pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {},
-                    files);
+        pid = Spawn(EndingWithThisProcess(argv), {}, files);
     } catch (...) {
         ::close(fds[0]);
         ::close(fds[1]);
         throw;
     }
     ::close(fds[1]);
-    std::string number;
+    std::string reported;
     const auto end = Clock::now() + std::chrono::seconds(15);
-    while (number.find('\n') == std::string::npos && Clock::now() < end) {
+    while (reported.find('\n') == std::string::npos && Clock::now() < end) {
         pollfd p{fds[0], POLLIN, 0};
         if (::poll(&p, 1, 100) <= 0) continue;
         char buffer[32];
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
         if (n <= 0) break;
-        number.append(buffer, static_cast<std::size_t>(n));
+        reported.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fds[0]);
     process_.Adopt(pid);
-    const auto newline = number.find('\n');
+    const auto newline = reported.find('\n');
     if (newline == std::string::npos || newline == 0) {
         process_.Stop();
         why = "Xvfb did not report a display";
         return false;
     }
-    display_ = ":" + number.substr(0, newline);
+    display_ = ":" + reported.substr(0, newline);
     return true;
 }
 
@@ -233,8 +260,8 @@ void XvfbServer::Stop() {
 
 bool OpenboxManager::Start(const std::string& display, std::string& why) {
     Stop();
-    if (!HaveProgram("openbox") || !HaveProgram("xprop")) {
-        why = "openbox or xprop is not installed (make deps installs them)";
+    if (!HaveProgram("openbox")) {
+        why = "openbox is not installed (make deps installs it)";
         return false;
     }
     // An empty configuration folder: openbox falls back to its packaged settings (click focus, a
@@ -244,19 +271,56 @@ bool OpenboxManager::Start(const std::string& display, std::string& why) {
     home_ = folder;
     const EnvList env{"DISPLAY=" + display, "HOME=" + home_, "XDG_CONFIG_HOME=" + home_,
                       "XDG_CACHE_HOME=" + home_, "XDG_DATA_HOME=" + home_};
-    process_.Start({"openbox", "--sm-disable"}, env);
-    // The manager announces itself on the root window once it manages the screen.
-    const auto end = Clock::now() + std::chrono::seconds(15);
-    while (Clock::now() < end && process_.Running()) {
-        std::string output;
-        RunProgram({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {"DISPLAY=" + display}, &output,
-                   std::chrono::milliseconds(5000));
-        if (output.find("window id #") != std::string::npos) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    process_.Start(EndingWithThisProcess({"openbox", "--sm-disable"}), env);
+    if (TakesWindows(display)) {
+        // Its settings are read: the folder goes now, not with a destructor the test's end may skip.
+        std::error_code ignored;
+        std::filesystem::remove_all(home_, ignored);
+        home_.clear();
+        return true;
     }
-    why = "openbox did not take the display " + display;
+    why = "openbox does not take windows on " + display;
     Stop();
     return false;
+}
+
+bool OpenboxManager::TakesWindows(const std::string& display) {
+    // A window mapped while the manager still starts may be passed over, the manager's announcement on
+    // the root window notwithstanding: a window of the test's own is mapped, again if need be, until the
+    // manager lists it among its clients.
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return false;
+    const Window root = DefaultRootWindow(x);
+    const Atom clientList = XInternAtom(x, "_NET_CLIENT_LIST", False);
+    const auto listed = [&](Window probe) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool found = false;
+        if (XGetWindowProperty(x, root, clientList, 0, 4096, False, XA_WINDOW, &type, &format, &count, &after,
+                               &data) == Success &&
+            data != nullptr && format == 32) {
+            const auto* windows = reinterpret_cast<const unsigned long*>(data);
+            found = std::find(windows, windows + count, probe) != windows + count;
+        }
+        if (data != nullptr) XFree(data);
+        return found;
+    };
+    bool managed = false;
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (!managed && Clock::now() < end && process_.Running()) {
+        const Window probe = XCreateSimpleWindow(x, root, 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(x, probe);
+        XFlush(x);
+        const auto again = Clock::now() + std::chrono::milliseconds(500);
+        while (!(managed = listed(probe)) && Clock::now() < again)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        XDestroyWindow(x, probe);
+        XSync(x, False);
+    }
+    XCloseDisplay(x);
+    return managed;
 }
 
 void OpenboxManager::Stop() {

@@ -55,13 +55,17 @@ public:
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
-    // False (with `why`) when Xvfb is missing or does not come up.
-    bool Start(int width, int height, std::string& why);
+    // False (with `why`) when Xvfb is missing or does not come up. The server takes the first free display
+    // number, or with `firstNumber` the first free one from there: far above the numbers the other
+    // servers take, a number stays unserved after its server's end.
+    bool Start(int width, int height, std::string& why, int firstNumber = -1);
     void Stop();
     // ":N" once started.
     const std::string& Display() const { return display_; }
 
 private:
+    bool Launch(const std::string& number, const std::string& screen, std::string& why);
+
     ChildProcess process_;
     std::string display_;
 };
@@ -74,13 +78,15 @@ public:
     OpenboxManager(const OpenboxManager&) = delete;
     OpenboxManager& operator=(const OpenboxManager&) = delete;
 
-    // Returns once the manager has taken the display's root window; false (with `why`) when openbox is
-    // missing or does not take it.
+    // Returns once the manager takes the windows mapped on the display; false (with `why`) when openbox
+    // is missing or does not take them.
     bool Start(const std::string& display, std::string& why);
     void Stop();
     bool Running() { return process_.Running(); }
 
 private:
+    bool TakesWindows(const std::string& display);
+
     ChildProcess process_;
     std::string home_;
 };

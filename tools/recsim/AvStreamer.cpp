@@ -370,7 +370,8 @@ void AvStreamer::Run() {
         const SimFaults f = faults_();
         // A hung recorder and a stalled stream keep the stream started and send nothing.
         const bool held = f.mute || (f.holdStreamAfterFrames && streamFrames_ >= *f.holdStreamAfterFrames);
-        if (mode_ == Mode::Idle || (paused_ && afterPause_ == 0) || held) {
+        resting_ = mode_ == Mode::Idle || (paused_ && afterPause_ == 0) || held;
+        if (resting_) {
             if (!CheckPeer(fd, 20)) DropConnection(fd);
             continue;
         }

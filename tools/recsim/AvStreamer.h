@@ -74,6 +74,8 @@ public:
 
     Mode CurrentMode() const { return modeShown_; }
     std::uint64_t FramesSent() const { return framesSent_; }
+    // The stream thread sends nothing now (idle, paused or held) and has none under way.
+    bool Resting() const { return resting_; }
     std::vector<SentAvFrame> SentFrames() const;
 
 private:
@@ -112,6 +114,7 @@ private:
     std::atomic<bool> connected_{false};
     std::atomic<Mode> modeShown_{Mode::Idle};
     std::atomic<std::uint64_t> framesSent_{0};
+    std::atomic<bool> resting_{true};
     mutable std::mutex sentMutex_;
     std::vector<SentAvFrame> sent_;
     std::thread thread_;

@@ -55,6 +55,17 @@ std::vector<BYTE> HugeAnnouncement(std::size_t sent) {
     return unit;
 }
 
+std::vector<BYTE> MulticastBurst(int count) {
+    std::vector<BYTE> unit;
+    for (int i = 1; i <= count; ++i) {
+        const DWORD group = MulticastGroupParam(239, 0, static_cast<BYTE>(i >> 8), static_cast<BYTE>(i));
+        const NetMsgPacket p =
+            MakeQelMsg(MSG_REPLY, MSG_MULTICAST_GROUP, 1, {group, static_cast<DWORD>(6000 + i - 1)});
+        unit.insert(unit.end(), p.bytes.begin(), p.bytes.end());
+    }
+    return unit;
+}
+
 bool UploadTurnedAway(const SimFaults& f, DWORD kind) {
     if (kind != QELFILE_CONFIG && kind != QELFILE_SCHEDULE && kind != QELFILE_HOLIDAY) return false;
     const auto it = f.replies.find(NETCMD_FILE);
@@ -70,6 +81,7 @@ CommandHandler::CommandHandler(const RecSimOptions& options, std::function<SimFa
 
 void CommandHandler::Reset() {
     pending_.clear();
+    unreadWaiting_ = false;
     firmwareSchedule_.clear();
     uploadRemaining_ = 0;
     upload_.clear();
@@ -80,7 +92,7 @@ void CommandHandler::Reset() {
 }
 
 void CommandHandler::Answer(const SimFaults& f, DWORD command, std::vector<BYTE> unit, int delayMs,
-                            const std::vector<std::size_t>& splitAt, int gapMs) {
+                            const std::vector<std::size_t>& splitAt, int gapMs, Stall stall) {
     if (f.holdReplies.count(command) != 0) {
         std::lock_guard lock(heldMutex_);
         const auto pass = passesLeft_.find(command);
@@ -88,11 +100,11 @@ void CommandHandler::Answer(const SimFaults& f, DWORD command, std::vector<BYTE>
         if (passes) --pass->second;
         // Asked again under the lock: a release that came meanwhile must not leave this one behind.
         if (!passes && faults_().holdReplies.count(command) != 0) {
-            heldReplies_.push_back({command, std::move(unit), splitAt, gapMs});
+            heldReplies_.push_back({command, std::move(unit), splitAt, gapMs, stall});
             return;
         }
     }
-    outbox_.Send(std::move(unit), delayMs, splitAt, gapMs);
+    outbox_.Send(std::move(unit), delayMs, splitAt, gapMs, stall);
 }
 
 std::size_t CommandHandler::ReleaseReplies(DWORD command, std::size_t most) {
@@ -104,7 +116,7 @@ std::size_t CommandHandler::ReleaseReplies(DWORD command, std::size_t most) {
             kept.push_back(std::move(held));
             continue;
         }
-        outbox_.Send(std::move(held.unit), 0, held.splitAt, held.gapMs);
+        outbox_.Send(std::move(held.unit), 0, held.splitAt, held.gapMs, held.stall);
         ++released;
     }
     heldReplies_ = std::move(kept);
@@ -121,6 +133,11 @@ std::size_t CommandHandler::HeldReplies(DWORD command) const {
     return static_cast<std::size_t>(
         std::count_if(heldReplies_.begin(), heldReplies_.end(),
                       [&](const auto& h) { return command == 0 || h.command == command; }));
+}
+
+Stall CommandHandler::FileStall(const SimFaults& f, DWORD kind) {
+    if (!f.stallFileAfter || (f.stallFileKind && *f.stallFileKind != kind)) return {};
+    return {kNetMsgPacketSize + *f.stallFileAfter, f.stallFileMs};
 }
 
 std::vector<std::size_t> CommandHandler::FileCuts(const SimFaults& f, std::size_t size) const {
@@ -141,10 +158,11 @@ void CommandHandler::SendPacket(const NetMsgPacket& packet, int delayMs) {
     SendUnit(Bytes(packet), delayMs);
 }
 
-void CommandHandler::Input(const BYTE* data, std::size_t length) {
-    pending_.insert(pending_.end(), data, data + length);
+bool CommandHandler::Input(const BYTE* data, std::size_t length, DWORD stopAfter) {
+    if (length > 0) pending_.insert(pending_.end(), data, data + length);
     std::size_t pos = 0;
-    while (pos < pending_.size()) {
+    bool stopped = false;
+    while (pos < pending_.size() && !stopped) {
         if (uploadRemaining_ > 0) {
             const std::size_t n = std::min(uploadRemaining_, pending_.size() - pos);
             upload_.append(reinterpret_cast<const char*>(pending_.data() + pos), n);
@@ -154,33 +172,37 @@ void CommandHandler::Input(const BYTE* data, std::size_t length) {
             continue;
         }
         if (pending_.size() - pos < kNetMsgPacketSize) break;
-        HandlePacket(pending_.data() + pos);
+        const DWORD command = HandlePacket(pending_.data() + pos);
         pos += kNetMsgPacketSize;
+        stopped = stopAfter != 0 && command == stopAfter;
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pos));
+    unreadWaiting_ = stopped && !pending_.empty();
+    return stopped;
 }
 
-void CommandHandler::HandlePacket(const BYTE* bytes) {
+DWORD CommandHandler::HandlePacket(const BYTE* bytes) {
     NetMsgPacket p;
     try {
         p = DecodeNetPacket(bytes, kNetMsgPacketSize);
     } catch (const EQelFormatError& e) {
         // Logged as received; nothing in it can be trusted enough to answer.
         log_.AddPacket(NetMsgPacket::FromBytes(bytes, kNetMsgPacketSize), e.Message);
-        return;
+        return 0;
     }
     log_.AddPacket(p, NetPacketPaddingProblem(p));
     const SimFaults f = faults_();
     if (p.Type() == QELMSG) {
         HandleMessage(p, f);
-        return;
+        return 0;
     }
     if (f.closeAvOnCommand && *f.closeAvOnCommand == p.Command()) streams_.CloseAv();
     if (f.closeOnCommand && *f.closeOnCommand == p.Command()) {
         outbox_.Close();
-        return;
+        return p.Command();
     }
     HandleCommand(p, f);
+    return p.Command();
 }
 
 std::vector<BYTE> CommandHandler::OutOfStepBytes(const SimFaults& f, const NetMsgPacket& reply) {
@@ -221,8 +243,8 @@ void CommandHandler::HandleCommand(const NetMsgPacket& p, const SimFaults& f) {
         // The client's acknowledgement of a file reply.
         if (p.Arg0() == NETCMD_FILE && !heldFile_.empty()) {
             const std::vector<std::size_t> cuts = FileCuts(f, heldFile_.size());
-            outbox_.Send(std::move(heldFile_), 0, cuts,
-                         f.slowFilePiece != 0 ? f.slowFileGapMs : f.splitGapMs);
+            outbox_.Send(std::move(heldFile_), 0, cuts, f.slowFilePiece != 0 ? f.slowFileGapMs : f.splitGapMs,
+                         FileStall(f, heldFileKind_));
             heldFile_.clear();
         }
         return;
@@ -241,6 +263,7 @@ void CommandHandler::HandleCommand(const NetMsgPacket& p, const SimFaults& f) {
         DWORD group, port;
         if (ok && !options_.multicast.empty() && ParseGroup(options_.multicast, group, port))
             SendPacket(MakeQelMsg(MSG_REPLY, MSG_MULTICAST_GROUP, 1, {group, port}));
+        if (ok && options_.multicastBurst > 0) SendUnit(MulticastBurst(options_.multicastBurst));
         if (ok && f.straysAfterLogin)
             for (const std::vector<BYTE>& unit : StrayUnits())
                 SendUnit(unit);
@@ -403,15 +426,16 @@ void CommandHandler::SendFile(const SimFaults& f, DWORD kind, DWORD disk) {
         unit.insert(unit.end(), second.begin(), second.end());
         Answer(f, NETCMD_FILE_REQUEST, unit, rf.delayMs, f.splitAt, f.splitGapMs);
     } else if (f.fileBeforeReply) {
-        Answer(f, NETCMD_FILE_REQUEST, file, 0, FileCuts(f, file.size()), fileGap);
+        Answer(f, NETCMD_FILE_REQUEST, file, 0, FileCuts(f, file.size()), fileGap, FileStall(f, kind));
         if (!reply.empty()) Answer(f, NETCMD_FILE_REQUEST, reply, rf.delayMs, f.splitAt, f.splitGapMs);
     } else {
         if (!reply.empty()) Answer(f, NETCMD_FILE_REQUEST, reply, rf.delayMs, f.splitAt, f.splitGapMs);
         if (f.waitFileAck && !reply.empty()) {
             heldFile_ = std::move(file);
+            heldFileKind_ = kind;
             if (f.closeMidFile) heldFile_.clear();
         } else {
-            Answer(f, NETCMD_FILE_REQUEST, file, 0, FileCuts(f, file.size()), fileGap);
+            Answer(f, NETCMD_FILE_REQUEST, file, 0, FileCuts(f, file.size()), fileGap, FileStall(f, kind));
         }
     }
     if (f.closeMidFile) outbox_.Close();

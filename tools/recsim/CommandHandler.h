@@ -46,6 +46,8 @@ bool UploadTurnedAway(const SimFaults& faults, DWORD kind);
 std::vector<std::vector<BYTE>> StrayUnits();
 // The content of the stray config.ini.
 inline constexpr const char* kStrayConfig = "[HOSTILE]\r\n27_1_1=HOSTILE\r\n";
+// `count` multicast announcements in one unit: groups 239.0.0.1, 239.0.0.2, ... on ports 6000, 6001, ...
+std::vector<BYTE> MulticastBurst(int count);
 // A file announced as config.ini with 0xFFFFFFF0 bytes nobody asked for, and `sent` bytes of it.
 std::vector<BYTE> HugeAnnouncement(std::size_t sent);
 
@@ -55,8 +57,11 @@ public:
                    SimFiles& files, PacketLog& log, StreamControl& streams,
                    std::vector<recgen::StoreRecording> recordings);
 
-    // Bytes from the client, in any pieces.
-    void Input(const BYTE* data, std::size_t length);
+    // Bytes from the client, in any pieces. With `stopAfter`, taking them in stops right after a command
+    // packet of that number: true, and the bytes behind it wait unread for the next call.
+    bool Input(const BYTE* data, std::size_t length, DWORD stopAfter = 0);
+    // Bytes that came behind such a packet wait.
+    bool UnreadWaiting() const { return unreadWaiting_; }
     // The connection closed: forget half-read packets and uploads.
     void Reset();
     bool LoggedIn() const { return loggedIn_; }
@@ -80,7 +85,8 @@ public:
     void SendPacket(const NetMsgPacket& packet, int delayMs = 0);
 
 private:
-    void HandlePacket(const BYTE* bytes);
+    // The command the packet carried; 0 for a message or a packet that cannot be read.
+    DWORD HandlePacket(const BYTE* bytes);
     void HandleCommand(const NetMsgPacket& p, const SimFaults& f);
     void HandleMessage(const NetMsgPacket& p, const SimFaults& f);
     void Reply(const SimFaults& f, DWORD command, DWORD result, DWORD arg0 = 0, DWORD arg1 = 0,
@@ -88,8 +94,10 @@ private:
     void SendFile(const SimFaults& f, DWORD kind, DWORD disk);
     // Queues the unit answering `command`, or holds it when the faults say so.
     void Answer(const SimFaults& f, DWORD command, std::vector<BYTE> unit, int delayMs,
-                const std::vector<std::size_t>& splitAt, int gapMs);
+                const std::vector<std::size_t>& splitAt, int gapMs, Stall stall = {});
     std::vector<std::size_t> FileCuts(const SimFaults& f, std::size_t size) const;
+    // Where a file of this kind (announcement and bytes) stops, by the faults.
+    static Stall FileStall(const SimFaults& f, DWORD kind);
     // What an out-of-step recorder puts before the reply, by the faults.
     std::vector<BYTE> OutOfStepBytes(const SimFaults& f, const NetMsgPacket& reply);
     void FinishUpload();
@@ -105,16 +113,19 @@ private:
     std::vector<recgen::StoreRecording> recordings_;
 
     std::vector<BYTE> pending_;
+    bool unreadWaiting_ = false;
     std::size_t uploadRemaining_ = 0;
     DWORD uploadKind_ = 0;
     std::string upload_;
     std::vector<BYTE> heldFile_; // waiting for the client's acknowledgement
+    DWORD heldFileKind_ = 0;
     // Replies held until released, each as it would have been queued.
     struct HeldReply {
         DWORD command;
         std::vector<BYTE> unit;
         std::vector<std::size_t> splitAt;
         int gapMs;
+        Stall stall;
     };
     mutable std::mutex heldMutex_; // released from the threads that drive the recorder
     std::vector<HeldReply> heldReplies_;

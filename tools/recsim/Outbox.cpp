@@ -6,6 +6,13 @@
 
 namespace recsim {
 
+namespace {
+
+// A stall of no length of its own lasts until it is released, or a day.
+constexpr int kUntilReleasedMs = 24 * 3600 * 1000;
+
+} // namespace
+
 Outbox::Clock::time_point Outbox::NextStart(int delayMs) {
     const auto now = Clock::now();
     // Pieces queued while earlier ones still wait keep their order and their spacing.
@@ -13,12 +20,15 @@ Outbox::Clock::time_point Outbox::NextStart(int delayMs) {
     return base + std::chrono::milliseconds(std::max(0, delayMs));
 }
 
-void Outbox::Send(std::vector<BYTE> unit, int delayMs, const std::vector<std::size_t>& splitAt, int gapMs) {
+void Outbox::Send(std::vector<BYTE> unit, int delayMs, const std::vector<std::size_t>& splitAt, int gapMs,
+                  Stall stall) {
     std::lock_guard lock(mutex_);
     auto due = NextStart(delayMs);
+    const bool stalls = stall.at > 0 && stall.at < unit.size();
     std::vector<std::size_t> cuts;
     for (std::size_t c : splitAt)
         if (c > 0 && c < unit.size()) cuts.push_back(c);
+    if (stalls) cuts.push_back(stall.at);
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     cuts.push_back(unit.size());
@@ -26,12 +36,27 @@ void Outbox::Send(std::vector<BYTE> unit, int delayMs, const std::vector<std::si
     for (std::size_t to : cuts) {
         Segment s;
         s.bytes.assign(unit.begin() + from, unit.begin() + to);
+        s.stalled = stalls && from >= stall.at;
+        if (stalls && from == stall.at)
+            due += stall.ms > 0 ? std::chrono::milliseconds(stall.ms)
+                                : std::chrono::milliseconds(kUntilReleasedMs);
         s.due = due;
+        // What comes behind a stall waits for it by its place in the queue, not by its time.
+        if (!s.stalled) last_ = due;
         queue_.push_back(std::move(s));
-        last_ = due;
         due += std::chrono::milliseconds(std::max(0, gapMs));
         from = to;
     }
+}
+
+void Outbox::ReleaseStalls() {
+    std::lock_guard lock(mutex_);
+    const auto now = Clock::now();
+    for (Segment& s : queue_)
+        if (s.stalled) {
+            s.stalled = false;
+            s.due = std::min(s.due, now);
+        }
 }
 
 void Outbox::Close(int delayMs) {

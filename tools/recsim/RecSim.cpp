@@ -374,18 +374,20 @@ void RecSim::Run() {
             DropCommand();
             continue;
         }
-        if (cmdIndex >= 0 && !now.stopReading && (fds[cmdIndex].revents & (POLLIN | POLLHUP | POLLERR))) {
+        // Reading again, what came behind the packet it stopped after is taken in first.
+        if (cmdIndex >= 0 && !now.stopReading && handler_->UnreadWaiting() &&
+            handler_->Input(nullptr, 0, now.stopReadingOn.value_or(0)))
+            SetStopReading(true);
+        if (cmdIndex >= 0 && !Faults().stopReading &&
+            (fds[cmdIndex].revents & (POLLIN | POLLHUP | POLLERR))) {
             const ssize_t got = ::recv(cmd, buffer, sizeof buffer, 0);
             if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
                 DropCommand();
                 continue;
             }
-            if (got > 0) {
-                const DWORD stopOn = now.stopReadingOn.value_or(0);
-                const std::size_t before = stopOn != 0 ? log_.Commands(stopOn).size() : 0;
-                handler_->Input(buffer, static_cast<std::size_t>(got));
-                if (stopOn != 0 && log_.Commands(stopOn).size() > before) SetStopReading(true);
-            }
+            if (got > 0 &&
+                handler_->Input(buffer, static_cast<std::size_t>(got), now.stopReadingOn.value_or(0)))
+                SetStopReading(true);
         }
         // A client that closes and at once connects again: what it sent last is read, then its end, and
         // only then the new connection is taken, which the old one would have refused.

@@ -55,6 +55,8 @@ public:
     // Sends the oldest reply held for `command`, late; the hold goes on for the others and those to come.
     // False when none is held.
     bool ReleaseFirstReply(DWORD command) { return handler_->ReleaseReplies(command, 1) == 1; }
+    // The rest of a stalled file (SimFaults::stallFileAfter) goes out now, and what waits behind it.
+    void ReleaseStalls() { outbox_.ReleaseStalls(); }
     std::size_t HeldReplies(DWORD command) const { return handler_->HeldReplies(command); }
 
     // Unsolicited sends on the command connection.
@@ -92,6 +94,7 @@ public:
     bool WaitForCommandConnection(bool connected, int timeoutMs) const;
     std::uint64_t AvFramesSent() const { return streamer_->FramesSent(); }
     AvStreamer::Mode StreamMode() const { return streamer_->CurrentMode(); }
+    bool StreamResting() const { return streamer_->Resting(); }
     // With RecSimOptions::recordAvFrames: every A/V frame sent so far and what was done to it.
     std::vector<SentAvFrame> SentAvFrames() const { return streamer_->SentFrames(); }
 

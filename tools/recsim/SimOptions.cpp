@@ -61,6 +61,8 @@ RecSimOptions ParseRecSimArgs(const std::vector<std::string>& args, bool& help) 
             o.port = static_cast<int>(num(0, 65534));
         else if (a == "--store")
             o.store = value();
+        else if (a == "--newest-seconds")
+            o.newestSeconds = static_cast<int>(num(1, 3600));
         else if (a == "--cameras") {
             o.cameras = static_cast<int>(num(1, 4));
             if (o.cameras != 1 && o.cameras != 4) throw EInvalidArgument("--cameras: 1 or 4");
@@ -114,6 +116,8 @@ RecSimOptions ParseRecSimArgs(const std::vector<std::string>& args, bool& help) 
             o.firmwareCloseMs = static_cast<int>(num(0, 600000));
         else if (a == "--multicast")
             o.multicast = value();
+        else if (a == "--multicast-burst")
+            o.multicastBurst = static_cast<int>(num(1, 1000));
         else if (a == "--unsolicited")
             o.unsolicitedEverySec = static_cast<int>(num(0, 3600));
         else if (a == "--log")
@@ -135,7 +139,13 @@ RecSimOptions ParseRecSimArgs(const std::vector<std::string>& args, bool& help) 
             if (piece < 1) throw EInvalidArgument("--slow-file: pieces of at least 1 byte");
             f.slowFilePiece = piece;
             f.slowFileGapMs = static_cast<int>(ms);
-        } else if (a == "--split")
+        } else if (a == "--stall-file") {
+            const auto [bytes, ms] = Pair(a, value(), 600000);
+            f.stallFileAfter = static_cast<std::size_t>(bytes);
+            f.stallFileMs = static_cast<int>(ms);
+        } else if (a == "--stall-kind")
+            f.stallFileKind = static_cast<DWORD>(num(0, 0xFFFF));
+        else if (a == "--split")
             f.splitAt = SizeList(a, value());
         else if (a == "--split-gap")
             f.splitGapMs = static_cast<int>(num(0, 10000));
@@ -221,6 +231,8 @@ Recorder:
   --store DIR              recording store (avfiles/, databases, setup files); generated
                            into DIR when it holds no recordings, into a temporary folder
                            when not given
+  --newest-seconds N       the newest recording of a generated store lasts N seconds
+                           (default 60, as every other)
   --cameras 1|4            camera count (default 4)
   --standard ntsc|pal      video standard (default ntsc: 30 fps, 352 x 240)
   --large                  704-pixel pictures
@@ -245,6 +257,8 @@ Recorder:
   --firmware-step-ms MS    time between them (default 200)
   --firmware-close-ms MS   close this long after the upgrade finished (default 1000)
   --multicast A.B.C.D:PORT announce a multicast group after the log-in
+  --multicast-burst N      after the log-in, N multicast announcements at once: groups
+                           239.0.0.1, 239.0.0.2, ... on ports 6000, 6001, ...
   --unsolicited SECONDS    send an unsolicited unit this often (events, multicast,
                            stray replies and upgrade messages, files nobody asked
                            for, unknown types)
@@ -263,6 +277,7 @@ Recorder:
                              release CMD send the held replies to CMD (and stop holding)
                              release     send every held reply (and stop holding)
                              release-one CMD  send the oldest held reply to CMD (the hold goes on)
+                             release-stall    send the rest of a stalled file now (--stall-file)
 
 Faults:
   --delay CMD:MS           hold the reply to CMD
@@ -271,6 +286,10 @@ Faults:
   --hold CMD               hold the replies to CMD (a file request's file with them) until
                            released (see --control); other packets go out meanwhile
   --slow-file N:MS         send every file in pieces of N bytes, MS apart
+  --stall-file N:MS        every file stops after N of its bytes for MS (0: until
+                           release-stall), then comes whole; replies wait behind it
+  --stall-kind KIND        only files of this kind stall (1 config.ini, 3 schedule.dat,
+                           4 database, 5 log list, 6 holiday.ini, 7 info.ini)
   --split N[,N...]         cut every reply and file at these byte offsets
   --split-gap MS           time between the pieces (default 20)
   --coalesce-file          file reply, announcement and bytes in one send
@@ -299,8 +318,9 @@ Faults:
   --hold-after N           every stream stalls after N frames
   --drop-after N           drop the client after N frames of a stream
   --mute                   hang from the start (see --control)
-  --stop-reading-on CMD    stop reading the command connection once CMD has come
-                           (102: after the log-in); replies still go out
+  --stop-reading-on CMD    stop reading the command connection right after CMD's packet
+                           (102: after the log-in; 104: an upload's announcement, its
+                           bytes left unread); replies still go out
   --bad-magic-every N      before every Nth reply, a copy of it with a wrong magic
                            and result 2
   --junk-every N           junk bytes before every Nth reply

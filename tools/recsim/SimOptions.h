@@ -40,6 +40,12 @@ struct SimFaults {
     // Every file sent leaves in pieces of `slowFilePiece` bytes, `slowFileGapMs` apart; 0 = at once.
     std::size_t slowFilePiece = 0;
     int slowFileGapMs = 0;
+    // Every file sent (only those of `stallFileKind`, when given) stops after this many of its bytes
+    // for `stallFileMs` (0: until released) or until released (RecSim::ReleaseStalls), and then comes
+    // whole; what the recorder says meanwhile waits behind it.
+    std::optional<std::size_t> stallFileAfter;
+    int stallFileMs = 0;
+    std::optional<DWORD> stallFileKind;
     bool fileBeforeReply = false;            // announcement and bytes before the reply
     bool waitFileAck = false;                // hold the file until the client acknowledges the reply
     DWORD announceExtra = 0;                 // announce this many bytes more than are sent
@@ -74,7 +80,7 @@ struct SimFaults {
     // The recorder stops reading the command connection: what the client sends piles up in both ends'
     // socket buffers until the client's sends wait, while replies, events and a close still go out.
     bool stopReading = false;
-    // Reading stops once this command has come (what came in the same read with it is still taken in).
+    // Reading stops right after this command's packet; what came behind it waits unread.
     std::optional<DWORD> stopReadingOn;
     // A recorder out of step on the command connection: before every Nth reply, a copy of it with a wrong
     // magic and result 2; before every Nth reply, `junkBytes` bytes that begin no packet.
@@ -89,8 +95,9 @@ struct SimFaults {
 };
 
 struct RecSimOptions {
-    int port = 5000;   // command port; the A/V port is the next one; 0 = pick a free pair
-    std::string store; // recording store folder; empty = none
+    int port = 5000;       // command port; the A/V port is the next one; 0 = pick a free pair
+    std::string store;     // recording store folder; empty = none
+    int newestSeconds = 0; // the newest generated recording's length; 0: as the others
     int cameras = 4;
     BYTE standard = 1;   // 1 NTSC, 2 PAL
     bool large = false;  // 704-pixel pictures
@@ -114,8 +121,11 @@ struct RecSimOptions {
     bool replyPausePlay = false; // answer 123 and 124
     int firmwareSteps = 5;
     int firmwareStepMs = 200;
-    int firmwareCloseMs = 1000;  // close after the upgrade finished
-    std::string multicast;       // "a.b.c.d:port", announced after the log-in
+    int firmwareCloseMs = 1000; // close after the upgrade finished
+    std::string multicast;      // "a.b.c.d:port", announced after the log-in
+    // After the log-in (and the group above), this many announcements at once: groups 239.0.0.1,
+    // 239.0.0.2, ... on ports 6000, 6001, ...
+    int multicastBurst = 0;
     int unsolicitedEverySec = 0; // cycle through unsolicited packets, the stray units among them
     std::string logFile;         // one line per received packet
     bool recordAvFrames = false; // keep what every sent A/V frame was (tests)

@@ -12,32 +12,13 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
-
-pid_t gEnginePid = 0;
-
-// The program's application object lives to the end of the process, and it is the one that stops the
-// engine as it goes: left running while the process's statics and libraries are destroyed, the
-// engine's threads corrupt the heap, and the program aborts at its end now and then. Once the engine
-// has run, the process ends when the program returns from main, before those go; what it has written
-// is flushed first.
-void EndBesideTheEngine(int status, void*) {
-    // A forked child ending has no engine of its own.
-    if (::getpid() != gEnginePid) return;
-    std::fflush(nullptr);
-    ::_exit(status);
-}
 
 // Before the engine starts, once per process.
 void PrepareEngine() {
     static bool prepared = false;
     if (prepared) return;
     prepared = true;
-    gEnginePid = ::getpid();
-    ::on_exit(&EndBesideTheEngine, nullptr);
     // The engine refuses to run as root with its sandbox on (CI and containers run as root); any other
     // user keeps it.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))

@@ -1,14 +1,20 @@
-// A program that loads a page into a browser control, has the page run a function and returns from
-// main with the control and its engine still there, as the program leaves its map window. Its static
-// objects say, as they go, whether the engine's threads still ran then: its own input and output thread
-// was still there. Left running while the statics and libraries go, those threads corrupt the heap,
-// which ended such a program with an abort now and then.
+// A program that loads a page into a browser control and has the page run a function, then ends with
+// the control and its engine still there, the way its one argument names:
+//   return   returns from main, as the program leaves its map window;
+//   exit     exit(1) from inside the application's loop, as the toolkit does when its display breaks;
+//   signals  two SIGINTs inside the loop, the second while the first's end has not run.
+// The page is loaded inside the loop, as the program opens its map, except for `return`. It says when
+// the program's own end without messages runs. Its static objects say, as they go, whether the engine's
+// threads still ran then: its own input and output thread was still there. Left running while the
+// statics and libraries go, those threads corrupt the heap, which ended such a program with an abort now
+// and then.
 #include "platform/vcl/FormTesting.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/WebBrowser.h"
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,9 +33,23 @@ void Say(const std::string& line) {
     if (::write(1, text.data(), text.size()) < 0) std::_Exit(4);
 }
 
+void ShowPage(TForm* form) {
+    const std::filesystem::path page = std::filesystem::temp_directory_path() /
+                                       ("harbek-browser-exit-" + std::to_string(::getpid()) + ".html");
+    std::ofstream(page) << kPage;
+    auto* browser = new TCppWebBrowser(form);
+    browser->SetParent(form);
+    browser->Navigate(page.string());
+    const bool loaded = form_testing::WaitUntil([&] { return browser->Document() != nullptr; }, 60000);
+    const bool ran = loaded && browser->Document()->CallFunction("mark", {"ran"}) &&
+                     form_testing::WaitUntil([&] { return browser->LocationName() == "ran"; }, 20000);
+    std::filesystem::remove(page);
+    Say(ran ? "page ran" : "page did not run");
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     // Registered before any static object is made: it runs as the last of them goes.
     std::atexit([] {
         bool running = false;
@@ -41,17 +61,21 @@ int main() {
         }
         Say(running ? "statics go beside the engine" : "statics go alone");
     });
-    const std::filesystem::path page = std::filesystem::temp_directory_path() /
-                                       ("harbek-browser-exit-" + std::to_string(::getpid()) + ".html");
-    std::ofstream(page) << kPage;
-    auto* form = new TForm(nullptr);
-    auto* browser = new TCppWebBrowser(form);
-    browser->SetParent(form);
-    browser->Navigate(page.string());
-    const bool loaded = form_testing::WaitUntil([&] { return browser->Document() != nullptr; }, 60000);
-    const bool ran = loaded && browser->Document()->CallFunction("mark", {"ran"}) &&
-                     form_testing::WaitUntil([&] { return browser->LocationName() == "ran"; }, 20000);
-    std::filesystem::remove(page);
-    Say(ran ? "page ran" : "page did not run");
+    const std::string way = argc > 1 ? argv[1] : "return";
+    TForm* form = nullptr;
+    Application->CreateForm(form);
+    if (way == "return") {
+        ShowPage(form);
+        return 0;
+    }
+    Application->OnEndNow = [](TObject*) { Say("the program's own end"); };
+    form_testing::RunLater([form, way] {
+        ShowPage(form);
+        if (way == "exit") std::exit(1);
+        ::raise(SIGINT);
+        ::raise(SIGINT);
+    });
+    Application->Run();
+    Say("the loop ended");
     return 0;
 }

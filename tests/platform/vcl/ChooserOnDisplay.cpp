@@ -3,7 +3,6 @@
 // HWND_TOPMOST on the foreground window); then it must stay up until it is answered, and afterwards a
 // click on another window must reach that window.
 #include "platform/vcl/Dialogs.h"
-#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormTesting.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -13,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -21,77 +19,54 @@
 namespace {
 
 using namespace testing_support;
-using std::chrono::milliseconds;
+using hand_on_display::Desktop;
 
-class ChooserOnDisplay : public ::testing::Test {
+class ChooserOnDisplay : public hand_on_display::HandTest {
 protected:
-    static void SetUpTestSuite() { skip_ = hand_on_display::StartServer(); }
-
     void SetUp() override {
-        if (skip_) GTEST_SKIP() << *skip_;
-        form_ = new TForm(Application);
-        form_->SetBorderStyle(bsNone);
-        form_->SetBounds(600, 500, 200, 100);
+        HandTest::SetUp();
+        if (IsSkipped()) return;
+        form_ = NewForm(Rect(600, 500, 800, 600));
         other_ = new TButton(form_);
         other_->SetParent(form_);
         other_->SetBounds(20, 20, 120, 30);
         other_->OnClick = [this](TObject*) { ++clicks_; };
-        form_->Show();
-        Pump(milliseconds(300));
+        ShowForm(form_);
     }
 
-    void TearDown() override { form_testing::ResetApplication(); }
-
-    static void Pump(milliseconds span) { hand_on_display::Pump(static_cast<int>(span.count())); }
-    static void Xdotool(const std::vector<std::string>& args) { hand_on_display::Xdotool(args); }
-
-    // Runs `execute` (which opens one chooser); once the chooser shows it is placed, checked still up,
-    // and answered by `answer`. Returns what `execute` returned.
+    // Runs `execute` (which opens one chooser); once the chooser has the keyboard it is placed, checked
+    // still up once the manager has placed it, and answered by `answer`. Returns what `execute` returned.
     bool Drive(const std::function<bool()>& execute, const std::function<void(HWND)>& answer) {
-        TTimer timer(nullptr);
-        timer.SetInterval(50);
-        int step = 0;
-        HWND dialog = nullptr;
-        const DWORD giveUp = GetTickCount() + 15000;
-        timer.OnTimer = [&](TObject*) {
-            const HWND shown = GetForegroundWindow();
-            if (step == 0) {
-                if (shown == nullptr || shown == form_->Handle() || !IsWindowVisible(shown)) {
-                    if (static_cast<int>(giveUp - GetTickCount()) < 0) {
-                        ADD_FAILURE() << "no chooser came up";
-                        timer.SetEnabled(false);
-                    }
-                    return;
-                }
-                dialog = shown;
-                SetWindowPos(dialog, HWND_TOPMOST, 100, 80, 0, 0, SWP_NOSIZE);
-                step = 1;
-            } else if (step < 4) {
-                ++step; // a few turns of the loop for whatever the placement set off
-            } else {
-                timer.SetEnabled(false);
-                stillUp_ = GetForegroundWindow() == dialog && IsWindowVisible(dialog);
-                answer(dialog);
-            }
-        };
-        timer.SetEnabled(true);
-        const bool result = execute();
-        timer.SetEnabled(false);
-        return result;
+        form_testing::RunLater([&] {
+            HWND dialog = nullptr;
+            unsigned long window = 0;
+            const unsigned long mine = Desktop()->Find(form_->Caption());
+            if (!PumpUntil(
+                    [&] {
+                        dialog = GetForegroundWindow();
+                        window = Desktop()->Active();
+                        return dialog != nullptr && dialog != form_->Handle() && IsWindowVisible(dialog) &&
+                               window != 0 && window != mine;
+                    },
+                    "a chooser with the keyboard"))
+                return;
+            SetWindowPos(dialog, HWND_TOPMOST, 100, 80, 0, 0, SWP_NOSIZE);
+            EXPECT_TRUE(PumpUntil([&] { return Desktop()->PlacedAt(window, 100, 80); }, "the chooser placed"))
+                << Desktop()->Frame(window);
+            stillUp_ =
+                GetForegroundWindow() == dialog && IsWindowVisible(dialog) && Desktop()->Active() == window;
+            answer(dialog);
+        });
+        return execute();
     }
 
     // A click on the other window after the chooser closed.
     bool OtherWindowTakesAClick() {
-        const TPoint at = other_->ClientToScreen(Point(60, 15));
         const int before = clicks_;
-        Xdotool({"mousemove", std::to_string(at.X), std::to_string(at.Y), "click", "1"});
-        const DWORD end = GetTickCount() + 5000;
-        while (clicks_ == before && static_cast<int>(end - GetTickCount()) > 0)
-            Application->ProcessMessages();
+        ClickAt(other_, 60, 15);
         return clicks_ > before;
     }
 
-    static inline const std::string* skip_ = nullptr;
     TForm* form_ = nullptr;
     TButton* other_ = nullptr;
     int clicks_ = 0;
@@ -105,7 +80,6 @@ TEST_F(ChooserOnDisplay, StaysUpUntilAnsweredAndGivesTheOtherWindowsBack) {
     const auto type = [](const std::string& text) {
         return [text](HWND) {
             Xdotool({"type", "--delay", "10", text});
-            Pump(milliseconds(200));
             Xdotool({"key", "Return"});
         };
     };

@@ -39,20 +39,21 @@ public:
         const int steps = std::max(1, std::max(std::abs(to.X - from.X), std::abs(to.Y - from.Y)) / 8);
         for (int k = 1; k <= steps; ++k) {
             MoveTo(c, from.X + (to.X - from.X) * k / steps, from.Y + (to.Y - from.Y) * k / steps);
-            Pump(40);
         }
         Release();
-        Pump(100);
     }
-    static void Type(const std::string& text) {
-        Xdotool({"type", "--delay", "30", text});
-        Pump(100);
+    // Z typed through the server, once the program has taken it: a key typed changes the text.
+    template <class T>
+    static void TypeZ(T* control) {
+        const std::string before = control->Text();
+        Xdotool({"type", "Z"});
+        EXPECT_TRUE(PumpUntil([&] { return control->Text() != before; }, "the program takes the key"));
     }
     // Dragged from one point to the other, then Z typed: the control's text after.
     template <class T>
     static std::string DragThenZ(T* control, TPoint from, TPoint to) {
         DragOver(control, from, to);
-        Type("Z");
+        TypeZ(control);
         return control->Text();
     }
 
@@ -77,7 +78,7 @@ public:
         auto* list = Make<TListBox>(20, 20, 160, 120);
         for (const char* item : {"one", "two", "three", "four"})
             list->Items()->Add(item);
-        Pump(100);
+        form_testing::ProcessEvents();
         return list;
     }
     // Where the line `index` of a list box begins.
@@ -93,7 +94,7 @@ public:
     T* Holding(const std::string& text) {
         T* control = Make<T>(20, 20, 160, 24);
         control->SetText(text);
-        Pump(100);
+        form_testing::ProcessEvents();
         return control;
     }
 
@@ -117,7 +118,7 @@ TEST_F(ControlsOnDisplay, EachControlDoesWhatTheHandDoes) {
          [](ControlsOnDisplay& t) {
              auto* edit = t.Holding<TEdit>("abcdefghij");
              ClickAt(edit, 150, 12);
-             Type("Z");
+             TypeZ(edit);
              return edit->Text();
          },
          "abcdefghijZ"},
@@ -138,7 +139,7 @@ TEST_F(ControlsOnDisplay, EachControlDoesWhatTheHandDoes) {
              auto* memo = t.Make<TMemo>(20, 20, 200, 80);
              memo->Lines()->Add("first line");
              memo->Lines()->Add("second line");
-             t.Pump(100);
+             form_testing::ProcessEvents();
              return DragThenZ(memo, Point(4, 6), Point(260, 70));
          },
          // A memo's text is its lines, each ended by a line break.
@@ -148,7 +149,7 @@ TEST_F(ControlsOnDisplay, EachControlDoesWhatTheHandDoes) {
              auto* combo = t.Make<TComboBox>(20, 20, 160, 24);
              combo->Items()->Add("abcdefghij");
              combo->SetText("abcdefghij");
-             t.Pump(100);
+             form_testing::ProcessEvents();
              return DragThenZ(combo, Point(4, 12), Point(125, 12));
          },
          "Z"},
@@ -170,7 +171,7 @@ TEST_F(ControlsOnDisplay, EachControlDoesWhatTheHandDoes) {
          [](ControlsOnDisplay& t) {
              auto* box = t.Make<TCheckBox>(20, 20, 160, 24);
              box->SetCaption("tick");
-             t.Pump(100);
+             form_testing::ProcessEvents();
              ClickAt(box, 8, 12);
              const std::string first = box->Checked() ? "ticked" : "clear";
              ClickAt(box, 8, 12);
@@ -181,7 +182,7 @@ TEST_F(ControlsOnDisplay, EachControlDoesWhatTheHandDoes) {
          [](ControlsOnDisplay& t) {
              auto* radio = t.Make<TRadioButton>(20, 20, 160, 24);
              radio->SetCaption("choose");
-             t.Pump(100);
+             form_testing::ProcessEvents();
              ClickAt(radio, 8, 12);
              return std::string(radio->Checked() ? "checked" : "not checked");
          },
@@ -191,7 +192,7 @@ TEST_F(ControlsOnDisplay, EachControlDoesWhatTheHandDoes) {
              auto* button = t.Make<TButton>(20, 20, 120, 30);
              button->SetCaption("press");
              button->OnClick = [&clicks](TObject*) { ++clicks; };
-             t.Pump(100);
+             form_testing::ProcessEvents();
              ClickAt(button, 60, 15);
              DragOver(button, Point(60, 15), Point(60, 90));
              return std::to_string(clicks);
@@ -206,7 +207,7 @@ TEST_F(ControlsOnDisplay, EachControlDoesWhatTheHandDoes) {
                  page->SetCaption(caption);
              }
              pages->SetActivePageIndex(0);
-             t.Pump(100);
+             form_testing::ProcessEvents();
              // The tabs lie along the top edge, each about as wide as its caption and a margin.
              ClickAt(pages, 70, pages->DisplayRect().Top / 2);
              const std::string second = std::to_string(pages->ActivePageIndex());
@@ -219,7 +220,7 @@ TEST_F(ControlsOnDisplay, EachControlDoesWhatTheHandDoes) {
              auto* grid = t.Make<TStringGrid>(20, 20, 280, 160);
              grid->SetColCount(4);
              grid->SetRowCount(5);
-             t.Pump(100);
+             form_testing::ProcessEvents();
              const TRect cell = grid->CellRect(2, 3);
              ClickAt(grid, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
              return std::to_string(grid->Col()) + "," + std::to_string(grid->Row());
@@ -235,7 +236,7 @@ TEST_F(ControlsOnDisplay, EachControlDoesWhatTheHandDoes) {
         // Nothing goes on once the hand is off, and the next row starts on a clean form.
         while (form_->ControlCount() > 0)
             delete form_->Controls(0);
-        Pump(100);
+        form_testing::ProcessEvents();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "tests/platform/vcl/VclTestSupport.h"
+#include "tests/support/PumpUntil.h"
 
 namespace {
 
@@ -34,10 +35,18 @@ public:
         SendMessage(Handle(), WM_SYSCOMMAND, SC_DRAGMOVE, 0);
         ++dragsEnded;
     }
+    // What the window procedure last heard of its place and size.
+    void Dispatch(TMessage& m) override {
+        if (m.Msg == WM_MOVE)
+            moved = Point(static_cast<short>(m.LParamLo()), static_cast<short>(m.LParamHi()));
+        if (m.Msg == WM_SIZE) sized = Point(m.LParamLo(), m.LParamHi());
+        TForm::Dispatch(m);
+    }
     TPanel* Background;
     TButton* Ok;
     int clicks = 0;
     int dragsEnded = 0;
+    TPoint moved{}, sized{};
 };
 
 TEST_F(FormsTest, ABorderlessFormDragsByItsBackground) {
@@ -48,6 +57,7 @@ TEST_F(FormsTest, ABorderlessFormDragsByItsBackground) {
     EXPECT_EQ(form->Top(), 135);
     EXPECT_EQ(form->dragsEnded, 1); // the drag ran to its end inside the handler
     EXPECT_FALSE(form->Moving());
+    EXPECT_EQ(form->moved, Point(150, 135));
     // The right button moves nothing.
     form_testing::MouseDown(form->Background, mbRight, Point(20, 20));
     form_testing::MouseMove(form->Background, Point(90, 90), TShiftState(ssRight));
@@ -56,6 +66,10 @@ TEST_F(FormsTest, ABorderlessFormDragsByItsBackground) {
     // Clicks work again after the drag.
     form_testing::Click(form->Ok);
     EXPECT_EQ(form->clicks, 1);
+    // The program's own moves are heard the same way.
+    form->SetBounds(-30, -20, 210, 130);
+    EXPECT_EQ(form->moved, Point(-30, -20));
+    EXPECT_EQ(form->sized, Point(210, 130));
 }
 
 TEST_F(FormsTest, APressOnTheCornerSizesTheFormWithTheMouse) {
@@ -71,6 +85,7 @@ TEST_F(FormsTest, APressOnTheCornerSizesTheFormWithTheMouse) {
     form->Show();
     form_testing::Drag(form->Background, Point(190, 110), Point(250, 100));
     EXPECT_EQ(form->BoundsRect(), Rect(100, 100, 360, 210));
+    EXPECT_EQ(form->sized, Point(260, 110));
     EXPECT_EQ(form->Background->BoundsRect(), Rect(0, 0, 260, 110)); // aligned to the new client area
     EXPECT_EQ(form->dragsEnded, 1);
     EXPECT_FALSE(form->Sizing());
@@ -266,7 +281,8 @@ TEST_F(FormsTest, AOneMillisecondOneShotTimerFiresOnce) {
     EXPECT_TRUE(form_testing::WaitUntil([] { return false; }, 20) == false);
     EXPECT_EQ(form->timerTicks, 0); // off in the definition
     timer->SetEnabled(true);
-    ASSERT_TRUE(form_testing::WaitUntil([&] { return form->timerTicks > 0; }, 2000));
+    ASSERT_TRUE(
+        form_testing::WaitUntil([&] { return form->timerTicks > 0; }, testing_support::kEventLimitMs));
     EXPECT_FALSE(timer->Enabled());
     form_testing::WaitUntil([] { return false; }, 30);
     EXPECT_EQ(form->timerTicks, 1);
@@ -280,7 +296,7 @@ TEST_F(FormsTest, TimerStopsWithItsOwnerAndIntervalZeroNeverFires) {
     form_testing::WaitUntil([] { return false; }, 20);
     EXPECT_EQ(ticks, 0);
     timer->SetInterval(1);
-    ASSERT_TRUE(form_testing::WaitUntil([&] { return ticks >= 3; }, 2000));
+    ASSERT_TRUE(form_testing::WaitUntil([&] { return ticks >= 3; }, testing_support::kEventLimitMs));
     delete timer;
     const int seen = ticks;
     form_testing::WaitUntil([] { return false; }, 20);
@@ -395,20 +411,26 @@ TEST_F(FormsTest, AKeyInAnyFormIsTheMainFormsShortCutFirst) {
     for (const char* item : {"first", "middle", "last"})
         list->Items()->Add(item);
     other->Show();
-    // A key the main form handles never reaches the list; one it leaves, or any key while the main form
-    // takes no input, moves the list's selection as usual.
+    // A key the main form handles never reaches the list; one it leaves, any key while the main form
+    // takes no input, or any key while a form that holds its short-cuts is shown, moves the list's
+    // selection as usual.
+    auto* progress = new TForm(Application);
+    progress->HoldMainShortCuts();
     const struct {
         bool mainEnabled;
         bool handled;
+        bool progressShown;
         std::vector<WORD> shortCuts;
         int selectedAfter;
     } cases[] = {
-        {true, true, {VK_END}, 1},
-        {true, false, {VK_END}, 2},
-        {false, true, {}, 2},
+        {true, true, false, {VK_END}, 1},
+        {true, false, false, {VK_END}, 2},
+        {false, true, false, {}, 2},
+        {true, true, true, {}, 2},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.mainEnabled << c.handled);
+        SCOPED_TRACE(testing::Message() << c.mainEnabled << c.handled << c.progressShown);
+        progress->SetVisible(c.progressShown);
         main->SetEnabled(c.mainEnabled);
         main->swallowShortCuts = c.handled;
         main->shortCuts.clear();
@@ -511,7 +533,7 @@ TEST_F(FormsTest, PostedMessagesReachTheFormsDispatch) {
     auto* form = new TListening(Application);
     PostMessage(form->Handle(), WM_USER + 4, 7, 0);
     PostMessage(form->Handle(), WM_USER + 4, 8, 0);
-    form_testing::WaitUntil([&] { return form->seen.size() == 2; }, 1000);
+    form_testing::WaitUntil([&] { return form->seen.size() == 2; }, testing_support::kEventLimitMs);
     EXPECT_EQ(form->seen, (std::vector<WPARAM>{7, 8}));
     const HWND handle = form->Handle();
     delete form;

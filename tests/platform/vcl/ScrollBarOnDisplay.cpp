@@ -41,6 +41,17 @@ public:
         Release();
     }
 
+    // The right arrow held until it has repeated to `to`, then let go. The first repeat comes after the
+    // first delay, never before it, however busy the machine.
+    void HoldUntil(int to) {
+        Press(bar_, 146, 8);
+        const DWORD pressed = GetTickCount();
+        ASSERT_TRUE(PumpUntil([this] { return bar_->Position() > 51; }, "the arrow repeats"));
+        EXPECT_GE(GetTickCount() - pressed, 450u) << "it repeated before its first delay";
+        ASSERT_TRUE(PumpUntil([this, to] { return bar_->Position() >= to; }, "the arrow repeats on"));
+        Release();
+    }
+
     // Pressed at `from`, moved to `to` in steps of about 8 pixels, let go. The position halfway.
     int Drag(int from, int to) {
         Press(bar_, from, 8);
@@ -48,7 +59,6 @@ public:
         int halfway = -1;
         for (int k = 1; k <= steps; ++k) {
             MoveTo(bar_, from + (to - from) * k / steps, 8);
-            Pump(40);
             if (k == steps / 2) halfway = bar_->Position();
         }
         Release();
@@ -72,20 +82,18 @@ TEST_F(ScrollBarOnDisplay, MovesAsTheHandDoesAndStopsWhenLetGo) {
         {"a click in the track left of the thumb moves a page back", [](auto& t) { t.Hold(27, 150); }, 40,
          40},
         // After half a second the arrow repeats, every 50 ms or so while it is held.
-        {"a held arrow repeats while held", [](auto& t) { t.Hold(146, 1200); }, 55, 80},
+        {"a held arrow repeats while held", [](auto& t) { t.HoldUntil(55); }, 55, 80},
         {"the thumb dragged past the right end", [](auto& t) { t.Drag(76, 200); }, 100, 100},
         {"the thumb dragged past the left end", [](auto& t) { t.Drag(76, -40); }, 0, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         bar_->SetPosition(50);
-        Pump(100);
         row.hand(*this);
-        Pump(100);
         const int released = bar_->Position();
         EXPECT_GE(released, row.lo);
         EXPECT_LE(released, row.hi);
-        // Nothing moves it once the hand is off: no repeat left running.
+        // Nothing moves it once the hand is off: no repeat left running, twice its first delay later.
         Pump(1000);
         EXPECT_EQ(bar_->Position(), released) << "it went on moving after the release";
     }

@@ -7,8 +7,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/WebBrowser.h"
 #include "platform/vcl/WinUser.h"
-#include "tests/platform/vcl/XDesktop.h"
-#include "tests/support/Display.h"
+#include "tests/platform/vcl/HandOnDisplay.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,33 +20,15 @@
 
 namespace {
 
+using testing_support::PumpUntil;
 using testing_support::XDesktop;
 
-class StackingOnDisplay : public ::testing::Test {
-public:
-    static void SetUpTestSuite() {
-        static testing_support::XvfbServer server;
-        static testing_support::OpenboxManager manager;
-        static std::string why;
-        static const bool up = [] {
-            if (!server.Start(1024, 768, why) || !manager.Start(server.Display(), why)) return false;
-            setenv("DISPLAY", server.Display().c_str(), 1);
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-            desktop_ = new XDesktop(server.Display());
-            if (!desktop_->Up() || !desktop_->WaitForManager(15000)) {
-                why = "openbox does not take windows on " + server.Display();
-                return false;
-            }
-            return true;
-        }();
-        skip_ = up ? nullptr : &why;
-    }
-
+class StackingOnDisplay : public hand_on_display::HandTest {
 protected:
     void SetUp() override {
-        if (skip_) GTEST_SKIP() << *skip_;
+        HandTest::SetUp();
+        desktop_ = hand_on_display::Desktop().get();
     }
-    void TearDown() override { form_testing::ResetApplication(); }
 
     static TForm* MakeForm(const std::string& title, TFormBorderStyle border, TRect at) {
         auto* form = new TForm(Application);
@@ -69,9 +50,11 @@ protected:
     // The managed window of that title, once the manager has it.
     static unsigned long Managed(const std::string& title) {
         unsigned long window = 0;
-        form_testing::WaitUntil([&] { return (window = desktop_->Find(title)) != 0; }, 5000);
+        EXPECT_TRUE(
+            PumpUntil([&] { return (window = desktop_->Find(title)) != 0; }, "the manager has " + title));
         return window;
     }
+
     // The windows from bottom to top, as the manager stacks them, once they are in this order.
     static ::testing::AssertionResult StackedInOrder(const std::vector<unsigned long>& bottomFirst) {
         std::vector<unsigned long> seen;
@@ -82,7 +65,7 @@ protected:
                 if (at < bottomFirst.size() && w == bottomFirst[at]) ++at;
             return at == bottomFirst.size();
         };
-        if (form_testing::WaitUntil(inOrder, 5000)) return ::testing::AssertionSuccess();
+        if (PumpUntil(inOrder, "the stacking")) return ::testing::AssertionSuccess();
         auto failure = ::testing::AssertionFailure() << "stacking, bottom first:";
         for (unsigned long w : seen)
             failure << " " << w;
@@ -94,7 +77,6 @@ protected:
     }
 
     static inline XDesktop* desktop_ = nullptr;
-    static inline const std::string* skip_ = nullptr;
 };
 
 TEST_F(StackingOnDisplay, ATopmostDialogIsOverItsMainWindowAndUnderAnotherActiveProgram) {
@@ -122,6 +104,23 @@ TEST_F(StackingOnDisplay, ATopmostDialogIsOverItsMainWindowAndUnderAnotherActive
         EXPECT_TRUE(StackedInOrder({mainWindow, d}));
     }
 
+    // The manager has handled the program's requests once it has put the dialog moved last where it was
+    // moved: the test's own requests come after them.
+    const TPoint origin = moved->ClientOrigin();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const testing_support::XRect r = desktop_->Client(dialogs.back());
+            return r.x == origin.X && r.y == origin.Y;
+        },
+        "the moved dialog placed"));
+    // Each painted: the program has handled its showing, and its own request to bring it to the front has
+    // reached the manager.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return std::ranges::all_of(std::vector<TForm*>{main, placed, styled, moved},
+                                       [](TForm* f) { return form_testing::PaintEvents(f) > 0; });
+        },
+        "the windows painted"));
     const unsigned long other = desktop_->MakeWindow("another program", {300, 200, 300, 200});
     ASSERT_NE(Managed("another program"), 0u);
     desktop_->Activate(other);
@@ -139,12 +138,18 @@ TEST_F(StackingOnDisplay, ATopmostDialogIsOverItsMainWindowAndUnderAnotherActive
     bool checked = false;
     form_testing::RunLater([&] {
         HWND shown = nullptr;
-        EXPECT_TRUE(form_testing::WaitUntil(
-            [&] { return (shown = GetForegroundWindow()) != nullptr && shown != main->Handle(); }, 5000));
+        EXPECT_TRUE(
+            PumpUntil([&] { return (shown = GetForegroundWindow()) != nullptr && shown != main->Handle(); },
+                      "the chooser in front"));
         EXPECT_TRUE(SetWindowPos(shown, HWND_TOPMOST, 120, 120, 0, 0, SWP_NOSIZE));
         const unsigned long window = Managed("chooser");
         EXPECT_FALSE(Above(window));
         EXPECT_EQ(desktop_->TransientFor(window), mainWindow);
+        EXPECT_TRUE(PumpUntil([&] { return desktop_->PlacedAt(window, 120, 120); }, "the chooser placed"));
+        // The pointer over the chooser, seen by the program: it has handled the chooser's showing before,
+        // and its own request to bring the chooser to the front has reached the manager.
+        const testing_support::XRect inside = desktop_->Client(window);
+        MoveToScreen(Point(inside.x + 10, inside.y + 10));
         desktop_->Activate(other);
         EXPECT_TRUE(StackedInOrder({mainWindow, window, other}));
         checked = true;
@@ -168,7 +173,7 @@ TEST_F(StackingOnDisplay, AWindowShownLaterIsOverTheOnesBeforeAMessageBoxOverABr
     browser->OnDocumentComplete = [&loaded](TObject*, const std::string&) { loaded = true; };
     browser->Navigate(dir.File("page.html"));
     map->Show();
-    ASSERT_TRUE(form_testing::WaitUntil([&] { return loaded; }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return loaded; }, "the page loaded", std::chrono::seconds(60)));
 
     const unsigned long mainWindow = Managed("harbek main");
     const unsigned long mapWindow = Managed("map");

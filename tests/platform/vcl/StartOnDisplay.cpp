@@ -121,6 +121,14 @@ TEST_F(StartOnDisplay, ATallPictureReachesTheScreenWholeWithoutTheToolkitsThread
             over.back()->SetBounds(left, 300, 40, 40);
             over.back()->SetParent(form);
         }
+        ASSERT_TRUE(hand_on_display::PumpUntil(
+            [&] {
+                bool painted = form_testing::PaintEvents(form) > 0 && form_testing::PaintEvents(stripes) > 0;
+                for (const auto& panel : over)
+                    painted = painted && form_testing::PaintEvents(panel.get()) > 0;
+                return painted;
+            },
+            "the form and its controls painted"));
         const int pool = form_testing::ToolkitPoolThreads();
         const form_testing::TSnapshot screen = form_testing::TakeScreenPicture(form);
         EXPECT_EQ(form_testing::ToolkitPoolThreads(), pool) << stripes->ClassName();

@@ -16,6 +16,9 @@
 
 namespace {
 
+using hand_on_display::Desktop;
+using hand_on_display::PumpUntil;
+
 class WaitInputOnDisplay : public hand_on_display::HandTest {
 public:
     void SetUp() override {
@@ -26,10 +29,10 @@ public:
         kept_ = MakeButton(form_, 80, keptClicks_);
         form_->KeepInputWhileDisabled(kept_);
         ShowForm(form_);
-        // The form takes the keyboard: a press on its empty part.
+        // The pointer rests on the form's empty part, and the keys go to the button.
         ClickAt(form_, 250, 150);
         button_->SetFocus();
-        Pump(100);
+        ASSERT_TRUE(PumpUntil([this] { return button_->Focused(); }, "the button takes the focus"));
     }
 
     static TButton* MakeButton(TForm* form, int top, int& clicks) {
@@ -38,10 +41,6 @@ public:
         button->SetBounds(20, top, 120, 30);
         button->OnClick = [&clicks](TObject*) { ++clicks; };
         return button;
-    }
-    static void Key(const char* key) {
-        Xdotool({"key", key});
-        Pump(100);
     }
 
     TForm* form_ = nullptr;
@@ -71,13 +70,14 @@ TEST_F(WaitInputOnDisplay, PressesAreRefusedButTheStatedExceptions) {
         {"a refused press whose release went to no window of ours leaves the next click whole", none,
          [](WaitInputOnDisplay& t) {
              Press(t.button_, 60, 15);
+             const unsigned long window = Desktop()->Find(t.form_->Caption());
              t.form_->Hide();
-             Pump(200);
-             Release();
+             ASSERT_TRUE(
+                 PumpUntil([window] { return !Desktop()->Viewable(window); }, "the form's window gone"));
+             hand_on_display::Hand()->Button(1, false);
          },
          [](WaitInputOnDisplay& t) {
-             t.form_->Show();
-             Pump(300);
+             ShowForm(t.form_);
              ClickAt(t.button_, 60, 15);
          },
          0, 1, 0},
@@ -92,8 +92,9 @@ TEST_F(WaitInputOnDisplay, PressesAreRefusedButTheStatedExceptions) {
              ok->SetParent(&box);
              ok->SetBounds(40, 30, 120, 30);
              ok->SetModalResult(mrOk);
-             form_testing::RunLater([ok] {
-                 Pump(300);
+             box.SetCaption("modal box");
+             form_testing::RunLater([&box, ok] {
+                 ASSERT_TRUE(OnScreen(&box));
                  ClickAt(ok, 60, 15);
              });
              EXPECT_EQ(box.ShowModal(), mrOk);
@@ -104,17 +105,19 @@ TEST_F(WaitInputOnDisplay, PressesAreRefusedButTheStatedExceptions) {
              TPrintDialog dialog(nullptr);
              bool keyTaken = false;
              form_testing::RunLater([&t, &keyTaken] {
-                 ASSERT_TRUE(form_testing::WaitUntil(
-                     [&t] { return GetForegroundWindow() != t.form_->Handle(); }, 5000));
-                 const HWND shown = GetForegroundWindow();
-                 Pump(300);
-                 Key("Escape");
-                 Pump(200);
+                 HWND shown = nullptr;
+                 EXPECT_TRUE(PumpUntil(
+                     [&t, &shown] {
+                         shown = GetForegroundWindow();
+                         const unsigned long w = Desktop()->Find("Print");
+                         return shown != t.form_->Handle() && w != 0 && Desktop()->Active() == w;
+                     },
+                     "the print dialog has the keyboard"));
+                 Xdotool({"key", "Escape"});
+                 keyTaken =
+                     PumpUntil([] { return Desktop()->Find("Print") == 0; }, "Escape closes the dialog");
                  // Refused, the key left the dialog on the screen: closed then as the program would.
-                 std::string found;
-                 keyTaken = testing_support::RunProgram(
-                                {"xdotool", "search", "--onlyvisible", "--name", "^Print$"}, {}, &found) != 0;
-                 if (!keyTaken) PostMessage(shown, WM_CLOSE, 0, 0);
+                 if (!keyTaken && shown != t.form_->Handle()) PostMessage(shown, WM_CLOSE, 0, 0);
              });
              EXPECT_FALSE(dialog.Execute());
              EXPECT_TRUE(keyTaken);
@@ -128,10 +131,10 @@ TEST_F(WaitInputOnDisplay, PressesAreRefusedButTheStatedExceptions) {
         {
             const TWaitInput held;
             row.during(*this);
-            Pump(200);
             EXPECT_EQ(clicks_, row.clicksDuring);
         }
-        Pump(200);
+        // The releases the wait held come back as posted events.
+        form_testing::ProcessEvents();
         row.after(*this);
         EXPECT_EQ(clicks_, row.clicksAfter);
         EXPECT_EQ(keptClicks_, row.keptClicks);

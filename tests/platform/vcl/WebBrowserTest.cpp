@@ -1,13 +1,14 @@
 // The browser control on pages of its own in a scratch folder: it starts its engine only when it first
 // navigates, reports the end of every load, calls the page's functions with texts that arrive intact,
 // and refuses calls to a function the page lacks or to a page that is gone; a program ending with a page
-// shown ends with the engine, before its statics go.
+// shown ends with the engine, after its own end and before its statics go.
 #include "platform/vcl/WebBrowser.h"
 #include "platform/core/StrUtils.h"
 #include "tests/platform/vcl/VclTestSupport.h"
 #include "tests/support/Display.h"
 
 #include <cctype>
+#include <csignal>
 #include <sstream>
 
 namespace {
@@ -163,16 +164,33 @@ TEST_F(WebBrowserTest, ADestroyedBrowserRefusesCallsOfItsDocuments) {
 }
 
 // A program that ends with a page shown ends with the engine, before its static objects go, whose
-// threads would otherwise run on into the libraries' own end.
-TEST(BrowserEnd, TheProgramEndsBeforeItsStaticsGoBesideTheEngine) {
-    std::string output;
-    EXPECT_EQ(testing_support::RunProgram({BROWSER_EXIT_PROGRAM}, {}, &output, std::chrono::seconds(60)), 0)
-        << output;
-    std::vector<std::string> said;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("page ") || line.starts_with("statics ")) said.push_back(line);
-    EXPECT_EQ(said, std::vector<std::string>{"page ran"}) << output;
+// threads would otherwise run on into the libraries' own end; the program's own end comes first, on
+// every way out.
+TEST(BrowserEnd, TheProgramsOwnEndThenTheEnginesBeforeTheStaticsGo) {
+    struct Way {
+        const char* name;
+        int status;
+        std::vector<std::string> said;
+    };
+    const Way ways[] = {
+        {"return", 0, {"page ran"}},
+        {"exit", 1, {"page ran", "the program's own end"}},
+        {"signals", 128 + SIGINT, {"page ran", "the program's own end"}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        std::string output;
+        EXPECT_EQ(testing_support::RunProgram({BROWSER_EXIT_PROGRAM, way.name}, {}, &output,
+                                              std::chrono::seconds(60)),
+                  way.status)
+            << output;
+        std::vector<std::string> said;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("page ") || line.starts_with("statics ") || line.starts_with("the "))
+                said.push_back(line);
+        EXPECT_EQ(said, way.said) << output;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // secondary form takes the way out its definition names, a message box the answer of Esc, the main form
 // closes, and behind a modal window it ends the application as the end of the session does.
 #include "tests/platform/vcl/VclTestSupport.h"
+#include "tests/support/PumpUntil.h"
 
 namespace {
 
@@ -134,7 +135,8 @@ TEST_F(WindowCloseTest, TheMainFormClosesAndWhileItTakesNoInputTheCloseEndsTheAp
         main->SetEnabled(blocked != Blocked::Disabled);
         const auto closeAndWait = [main] {
             form_testing::RequestWindowClose(main);
-            return form_testing::WaitUntil([] { return Application->Terminated(); }, 2000);
+            return form_testing::WaitUntil([] { return Application->Terminated(); },
+                                           testing_support::kEventLimitMs);
         };
         if (blocked == Blocked::ModalWindow) {
             auto* modal = new TForm(Application);

@@ -1,5 +1,6 @@
 // Window frames, the window-manager calls on handles and the item lists of list controls.
 #include "tests/platform/vcl/VclTestSupport.h"
+#include "tests/support/PumpUntil.h"
 
 #include <fstream>
 
@@ -194,7 +195,8 @@ TEST_F(WindowManagerTest, TimersOfADefinitionStartOnceItIsRead) {
     testing_support::WriteFileBytes(file, enabled);
     auto* form = new TExampleForm(Application, file);
     EXPECT_TRUE(form->TimerDialogPosition->Enabled());
-    ASSERT_TRUE(form_testing::WaitUntil([&] { return form->timerTicks == 1; }, 2000));
+    ASSERT_TRUE(
+        form_testing::WaitUntil([&] { return form->timerTicks == 1; }, testing_support::kEventLimitMs));
     EXPECT_FALSE(form->TimerDialogPosition->Enabled());
 }
 

@@ -116,6 +116,16 @@ unsigned long XDesktop::Find(const std::string& title) {
     return 0;
 }
 
+unsigned long XDesktop::Active() {
+    const std::vector<unsigned long> active = x_->Longs(x_->root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    return active.empty() ? 0 : active.front();
+}
+
+bool XDesktop::Viewable(unsigned long window) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(x_->display, window, &a) && a.map_state == IsViewable;
+}
+
 std::vector<std::string> XDesktop::States(unsigned long window) {
     std::vector<std::string> names;
     for (unsigned long atom : x_->Longs(window, "_NET_WM_STATE", XA_ATOM)) {
@@ -147,6 +157,11 @@ XRect XDesktop::Frame(unsigned long window) {
     const int left = static_cast<int>(e[0]), right = static_cast<int>(e[1]);
     const int top = static_cast<int>(e[2]), bottom = static_cast<int>(e[3]);
     return {r.x - left, r.y - top, r.width + left + right, r.height + top + bottom};
+}
+
+bool XDesktop::PlacedAt(unsigned long window, int x, int y) {
+    const XRect frame = Frame(window), client = Client(window);
+    return (frame.x == x && frame.y == y) || (client.x == x && client.y == y);
 }
 
 XRect XDesktop::WorkArea() {

@@ -37,6 +37,10 @@ public:
     std::vector<unsigned long> Stacking();
     // The managed window of that title, or 0.
     unsigned long Find(const std::string& title);
+    // The window the manager has made the active one, or 0.
+    unsigned long Active();
+    // Mapped, and every window it lies in too.
+    bool Viewable(unsigned long window);
     // The names of the window's _NET_WM_STATE atoms.
     std::vector<std::string> States(unsigned long window);
     // The window it is transient for, or 0.
@@ -44,6 +48,9 @@ public:
     // Where the window's own area lies on the screen, and with the manager's frame around it.
     XRect Client(unsigned long window);
     XRect Frame(unsigned long window);
+    // A window a program moved to a point, once the manager has put it there: its frame's corner, or its
+    // own area's where the program did not know the frame yet when it asked.
+    bool PlacedAt(unsigned long window, int x, int y);
     // The manager's work area (_NET_WORKAREA of the first desktop).
     XRect WorkArea();
 

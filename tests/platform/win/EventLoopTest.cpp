@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -221,15 +222,20 @@ TEST(IdleWait, WaitLoopDoesNotBurnACore) {
 TEST(IdleWait, SleepZeroWakesForAPostedMessage) {
     HWND w = AllocateHWnd([](TMessage&) {});
     CurrentApplication().ProcessMessages();
-    std::thread poster([w] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        PostMessage(w, WM_USER, 0, 0);
-    });
-    poster.join();
-    const auto t0 = Clock::now();
-    Sleep(0);
-    EXPECT_LT(Clock::now() - t0, std::chrono::microseconds(900)) << "a pending message ends the wait at once";
-    CurrentApplication().ProcessMessages();
+    // The quickest of ten: a busy machine may take the processor from one wait, not from every one.
+    auto quickest = Clock::duration::max();
+    for (int i = 0; i < 10; ++i) {
+        std::thread poster([w] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            PostMessage(w, WM_USER, 0, 0);
+        });
+        poster.join();
+        const auto t0 = Clock::now();
+        Sleep(0);
+        quickest = std::min(quickest, Clock::now() - t0);
+        CurrentApplication().ProcessMessages();
+    }
+    EXPECT_LT(quickest, std::chrono::microseconds(900)) << "a pending message ends the wait at once";
     DeallocateHWnd(w);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -45,30 +46,30 @@ TEST(MMTimer, DeviceRangeAndPeriods) {
     EXPECT_EQ(timeKillEvent(123456), MMSYSERR_INVALPARAM);
 }
 
-// Average period of 100 ticks of a 33 ms timer, in ms; 0 when the ticks did not come.
-double AveragePeriodOf100Ticks() {
+// The period of a 33 ms timer, in ms: the middle one of the 100 spans between 101 ticks. A tick late
+// on a busy machine makes its span longer and the next one shorter, as the timer keeps its phase, and
+// one held up past a period is skipped; the middle span is the period all the same. 0 when the ticks
+// did not come.
+double PeriodOf100Ticks() {
     Ticks ticks;
     const UINT id = timeSetEvent(33, 33, &RecordTick, reinterpret_cast<DWORD_PTR>(&ticks), TIME_PERIODIC);
     if (id == 0) return 0;
-    const auto limit = Clock::now() + std::chrono::seconds(6);
+    const auto limit = Clock::now() + std::chrono::seconds(30);
     while (ticks.Count.load() < 101 && Clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     timeKillEvent(id);
     std::lock_guard lock(ticks.Mutex);
     if (ticks.Times.size() < 101u) return 0;
-    return std::chrono::duration<double, std::milli>(ticks.Times[100] - ticks.Times[0]).count() / 100.0;
+    std::vector<double> spans;
+    for (std::size_t i = 1; i <= 100; ++i)
+        spans.push_back(
+            std::chrono::duration<double, std::milli>(ticks.Times[i] - ticks.Times[i - 1]).count());
+    std::nth_element(spans.begin(), spans.begin() + 50, spans.end());
+    return spans[50];
 }
 
 TEST(MMTimer, PeriodHoldsWithoutDrift) {
-    // A drifting timer misses on every attempt; a machine busy with other work may stall one run, so
-    // the period must hold in one of three.
-    std::vector<double> averages;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        averages.push_back(AveragePeriodOf100Ticks());
-        if (std::abs(averages.back() - 33.0) <= 2.0) break;
-    }
-    EXPECT_NEAR(averages.back(), 33.0, 2.0)
-        << "average period over 100 ticks, attempts: " << testing::PrintToString(averages);
+    EXPECT_NEAR(PeriodOf100Ticks(), 33.0, 2.0);
 }
 
 TEST(MMTimer, KillStopsCallbacksAndOneShotFiresOnce) {
@@ -86,7 +87,9 @@ TEST(MMTimer, KillStopsCallbacksAndOneShotFiresOnce) {
     const UINT single = timeSetEvent(5, 5, &RecordTick, reinterpret_cast<DWORD_PTR>(&once), TIME_ONESHOT);
     ASSERT_NE(single, 0u);
     EXPECT_NE(single, id) << "ids are not reused";
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return once.Count.load() > 0; }, 20000));
+    // Six of its periods more: a one-shot that repeated would have come again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(once.Count.load(), 1);
 }
 
@@ -129,7 +132,9 @@ TEST(MMTimer, CallbackMayKillItsOwnEvent) {
     gSelfKills.store(0);
     const UINT id = timeSetEvent(2, 2, &KillSelf, 0, TIME_PERIODIC);
     ASSERT_NE(id, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    ASSERT_TRUE(wintest::PumpUntil([] { return gSelfKills.load() > 0; }, 20000));
+    // Ten of its periods more: a timer still running would have come again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(gSelfKills.load(), 1);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/win/Application.h"
 
 #include "platform/core/Threads.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 // Pumps until the condition holds or the time runs out.
 template <typename Pred>
-bool PumpUntil(Pred done, int milliseconds = 2000) {
+bool PumpUntil(Pred done, int milliseconds = testing_support::kEventLimitMs) {
     const auto limit = Clock::now() + std::chrono::milliseconds(milliseconds);
     while (!done()) {
         if (Clock::now() > limit) return false;

@@ -4,6 +4,7 @@
 
 #include "platform/win/Application.h"
 #include "platform/win/Messages.h"
+#include "tests/support/PumpUntil.h"
 
 #include "platform/core/Threads.h"
 
@@ -18,7 +19,7 @@ inline constexpr UINT kSocketMessage = WM_USER + 1;
 
 // Pumps as the system's wait loops do, until the condition holds or the time runs out.
 template <typename Pred>
-bool PumpUntil(Pred done, int milliseconds = 2000) {
+bool PumpUntil(Pred done, int milliseconds = testing_support::kEventLimitMs) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > limit) return false;
@@ -71,7 +72,8 @@ public:
             count += (n.Socket == socket && n.Event == event) ? 1 : 0;
         return count;
     }
-    bool WaitFor(std::uintptr_t socket, WORD event, std::size_t count = 1, int milliseconds = 2000) {
+    bool WaitFor(std::uintptr_t socket, WORD event, std::size_t count = 1,
+                 int milliseconds = testing_support::kEventLimitMs) {
         return PumpUntil([&] { return Count(socket, event) >= count; }, milliseconds);
     }
 

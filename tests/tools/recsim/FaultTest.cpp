@@ -1,5 +1,7 @@
 #include "SimHarness.h"
+#include "tests/support/PumpUntil.h"
 
+#include <functional>
 #include <thread>
 
 using namespace recsim_test;
@@ -11,15 +13,20 @@ long long MsSince(Clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
 
-// The recorder holds `count` replies to the command within two seconds.
-bool PumpUntilHeld(recsim::RecSim& sim, DWORD command, std::size_t count) {
+// The recorder's state comes to hold within two seconds.
+bool Soon(const std::function<bool()>& holds) {
     const auto end = Clock::now() + std::chrono::seconds(2);
-    while (sim.HeldReplies(command) != count)
+    while (!holds())
         if (Clock::now() > end)
             return false;
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return true;
+}
+
+// The recorder holds `count` replies to the command within two seconds.
+bool PumpUntilHeld(recsim::RecSim& sim, DWORD command, std::size_t count) {
+    return Soon([&] { return sim.HeldReplies(command) == count; });
 }
 
 TEST(RecSimFaults, EveryCommandIsAnswered) {
@@ -97,7 +104,7 @@ TEST(RecSimFaults, HeldReplyWaitsForItsReleaseWhileOthersPass) {
     cmd.Send(MakeNetCommand(NETCMD_STATUS, 0));
     cmd.Send(MakeNetCommand(NETCMD_STATUS, 0));
     EXPECT_FALSE(cmd.ReadPacket(200));
-    ASSERT_TRUE(sim->Log().WaitForCommand(NETCMD_STATUS, 2000));
+    ASSERT_TRUE(sim->Log().WaitForCommand(NETCMD_STATUS, testing_support::kEventLimitMs));
     // The recorder answers the rest, and tells what it has to tell, past the held replies.
     const auto camera = Request(cmd, MakeNetCommand(NETCMD_CAMERA_INFO, 0));
     ASSERT_TRUE(camera);
@@ -169,14 +176,14 @@ TEST(RecSimFaults, HeldRepliesGoWithTheConnection) {
     {
         TestConnection cmd(sim->CommandPort());
         cmd.Send(MakeNetCommand(NETCMD_MODE, 1));
-        ASSERT_TRUE(sim->Log().WaitForCommand(NETCMD_MODE, 2000));
+        ASSERT_TRUE(sim->Log().WaitForCommand(NETCMD_MODE, testing_support::kEventLimitMs));
         ASSERT_TRUE(PumpUntilHeld(*sim, NETCMD_MODE, 1));
     }
-    ASSERT_TRUE(sim->WaitForCommandConnection(false, 2000));
+    ASSERT_TRUE(sim->WaitForCommandConnection(false, testing_support::kEventLimitMs));
     EXPECT_EQ(sim->HeldReplies(NETCMD_MODE), 0u);
     // A new client does not get the old client's reply on release.
     TestConnection again(sim->CommandPort());
-    ASSERT_TRUE(sim->WaitForCommandConnection(true, 2000));
+    ASSERT_TRUE(sim->WaitForCommandConnection(true, testing_support::kEventLimitMs));
     EXPECT_EQ(sim->ReleaseReplies(0), 0u);
     EXPECT_FALSE(again.ReadPacket(200));
 }
@@ -202,7 +209,7 @@ TEST(RecSimFaults, ClosingTheCommandConnection) {
     cmd.Connect(sim->CommandPort());
     ASSERT_TRUE(Request(cmd, MakeNetCommand(NETCMD_SYSINFO, 3)));
     av.Connect(sim->AvPort());
-    ASSERT_TRUE(sim->WaitForAvConnection(true, 2000));
+    ASSERT_TRUE(sim->WaitForAvConnection(true, testing_support::kEventLimitMs));
     cmd.Send(MakeNetCommand(NETCMD_STATUS, 0));
     EXPECT_TRUE(cmd.WaitClosed());
     // The recorder drops the whole client.
@@ -219,7 +226,7 @@ TEST(RecSimFaults, ClosingTheCommandConnection) {
 TEST(RecSimFaults, UnsolicitedPackets) {
     SimHarness sim;
     TestConnection cmd(sim->CommandPort());
-    ASSERT_TRUE(sim->WaitForCommandConnection(true, 2000));
+    ASSERT_TRUE(sim->WaitForCommandConnection(true, testing_support::kEventLimitMs));
     sim->SendDeviceEvent(DEVEVENT_DISK_ERROR, 2);
     sim->SendMulticastGroup(0xEF010203, 6000);
     sim->SendPacket(MakeReply(126, 1));
@@ -316,7 +323,7 @@ TEST(RecSimFaults, StopsReadingUntilTold) {
         if (closes) {
             sim->CloseCommandConnection();
             EXPECT_TRUE(cmd.WaitClosed());
-            EXPECT_TRUE(sim->WaitForCommandConnection(false, 2000));
+            EXPECT_TRUE(sim->WaitForCommandConnection(false, testing_support::kEventLimitMs));
             EXPECT_FALSE(sim->Firmware());
         } else {
             sim->SetStopReading(false);
@@ -362,6 +369,22 @@ TEST(RecSimFaults, RepliesOutOfStepComeBehindAWrongMagicAndJunk) {
         EXPECT_EQ(reply->Magic(), kNetMsgMagic);
         EXPECT_EQ(reply->RetCommand(), static_cast<DWORD>(NETCMD_STATUS));
         EXPECT_EQ(reply->Result(), 1u);
+    }
+}
+
+TEST(RecSimFaults, AMulticastBurstComesRightAfterTheLogIn) {
+    recsim::RecSimOptions o = QuickOptions();
+    o.multicastBurst = 20;
+    SimHarness sim(o);
+    TestConnection cmd, av;
+    ASSERT_EQ(FullLogin(*sim, cmd, av), 1u);
+    for (DWORD i = 1; i <= 20; ++i) {
+        const auto p = cmd.ReadPacket();
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->MsgRet(), static_cast<DWORD>(MSG_MULTICAST_GROUP));
+        EXPECT_EQ(p->ErrCode(), 1u);
+        EXPECT_EQ(p->Param(1), 0xEF000000u + i) << "239.0.0." << i;
+        EXPECT_EQ(p->Param(2), 5999u + i);
     }
 }
 
@@ -437,6 +460,27 @@ TEST(RecSimFaults, StopsReadingOnceTheLogInHasCome) {
     EXPECT_FALSE(cmd.ReadPacket(300));
     EXPECT_EQ(sim->Log().Commands(NETCMD_SYSINFO).size(), 1u);
     EXPECT_TRUE(sim->Faults().stopReading);
+}
+
+// An image that comes in one piece with its announcement is still not taken: reading stops right after
+// the announcement, and the image is read only once the recorder reads again.
+TEST(RecSimFaults, StopsReadingRightAfterAnUploadsAnnouncement) {
+    recsim::RecSimOptions o = QuickOptions();
+    o.faults.stopReadingOn = NETCMD_FILE;
+    SimHarness sim(o);
+    TestConnection cmd(sim->CommandPort());
+    const NetMsgPacket announcement = MakeNetCommand(NETCMD_FILE, 3000, QELFILE_FIRMWARE);
+    std::string unit(announcement.bytes.begin(), announcement.bytes.end());
+    unit += std::string(3000, 'I');
+    cmd.Send(unit);
+    ASSERT_TRUE(Soon([&] { return sim->Faults().stopReading; }));
+    EXPECT_EQ(sim->Log().Commands(NETCMD_FILE).size(), 1u);
+    EXPECT_FALSE(sim->Firmware());
+    sim->SetStopReading(false);
+    const auto reply = cmd.ReadPacket();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->RetCommand(), static_cast<DWORD>(NETCMD_FILE));
+    EXPECT_EQ(sim->Firmware(), std::string(3000, 'I'));
 }
 
 } // namespace

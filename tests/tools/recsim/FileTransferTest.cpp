@@ -243,7 +243,8 @@ TEST(RecSimFiles, FileFaults) {
 }
 
 // A file sent slowly arrives piece by piece, each piece its own send, so the client can be caught in
-// the middle of it; held, the file and its reply wait for their release.
+// the middle of it; held, the file and its reply wait for their release; stalled, its rest and what
+// follows wait for the stall's end.
 TEST(RecSimFiles, SlowAndHeldFiles) {
     SimHarness sim;
     TestConnection cmd(sim->CommandPort());
@@ -289,6 +290,31 @@ TEST(RecSimFiles, SlowAndHeldFiles) {
     ASSERT_TRUE(held);
     EXPECT_EQ(held->Command(), NETCMD_FILE);
     EXPECT_EQ(Text(*cmd.Read(config.size())), config);
+
+    // Stalled until released: schedule.dat stops after 50 of its bytes, and the answer to a status request
+    // made meanwhile waits behind its rest; a file of another kind does not stall.
+    f = {};
+    f.stallFileAfter = 50;
+    f.stallFileKind = QELFILE_SCHEDULE;
+    sim->SetFaults(f);
+    EXPECT_EQ(Fetch(cmd, QELFILE_CONFIG).bytes, config);
+    const std::string schedule = sim->ServedFile(QELFILE_SCHEDULE).value();
+    ASSERT_TRUE(Request(cmd, MakeNetCommand(NETCMD_FILE_REQUEST, QELFILE_SCHEDULE)));
+    ASSERT_TRUE(cmd.ReadPacket());
+    EXPECT_EQ(Text(*cmd.Read(50)), schedule.substr(0, 50));
+    const std::size_t statuses = sim->Log().Commands(NETCMD_STATUS).size();
+    cmd.Send(MakeNetCommand(NETCMD_STATUS, 0));
+    ASSERT_TRUE(sim->Log().WaitForCommand(NETCMD_STATUS, 2000, statuses + 1));
+    EXPECT_TRUE(cmd.ReadSome(4096, 100).empty()) << "bytes passed the stall";
+    sim->ReleaseStalls();
+    EXPECT_EQ(Text(*cmd.Read(schedule.size() - 50)), schedule.substr(50));
+    const auto behind = cmd.ReadPacket();
+    ASSERT_TRUE(behind);
+    EXPECT_EQ(behind->RetCommand(), NETCMD_STATUS);
+    // Stalled for a time: it comes whole by itself.
+    f.stallFileMs = 100;
+    sim->SetFaults(f);
+    EXPECT_EQ(Fetch(cmd, QELFILE_SCHEDULE).bytes, schedule);
 }
 
 TEST(RecSimFiles, UploadsAreStoredAndServedBack) {

@@ -1,4 +1,5 @@
 #include "SimHarness.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestSupport.h"
 
 #include <arpa/inet.h>
@@ -30,7 +31,7 @@ TEST(RecSimLogin, FullLoginAnswersEveryStepAsConfigured) {
     EXPECT_EQ(sys->Arg0(), 0u);
     EXPECT_EQ(sys->Arg1(), 0u);
     TestConnection av(sim->AvPort());
-    EXPECT_TRUE(sim->WaitForAvConnection(true, 2000));
+    EXPECT_TRUE(sim->WaitForAvConnection(true, testing_support::kEventLimitMs));
     const auto opt = Request(cmd, MakeNetCommand(NETCMD_LOGIN_OPTION, 0));
     ASSERT_TRUE(opt);
     EXPECT_EQ(opt->Arg0(), 1u);
@@ -156,7 +157,8 @@ TEST(RecSimLogin, MalformedPacketsAreLoggedAndNotAnswered) {
         cmd.Send(p);
         const auto reply = cmd.ReadPacket(300);
         EXPECT_EQ(reply.has_value(), c.answered);
-        ASSERT_TRUE(sim->Log().WaitFor([](const auto& all) { return !all.empty(); }, 2000));
+        ASSERT_TRUE(
+            sim->Log().WaitFor([](const auto& all) { return !all.empty(); }, testing_support::kEventLimitMs));
         EXPECT_EQ(sim->Log().Packets()[0].problem, c.problem);
     }
     // The stream stays in step: a good packet after them is answered.
@@ -187,12 +189,12 @@ TEST(RecSimLogin, PacketsSplitAndJoinedByTheClientAreCutRight) {
 TEST(RecSimLogin, AcceptModesAndOneClientAtATime) {
     SimHarness sim;
     TestConnection first(sim->CommandPort());
-    ASSERT_TRUE(sim->WaitForCommandConnection(true, 2000));
+    ASSERT_TRUE(sim->WaitForCommandConnection(true, testing_support::kEventLimitMs));
     TestConnection second(sim->CommandPort());
     EXPECT_TRUE(second.WaitClosed(2000));
     EXPECT_TRUE(Request(first, MakeNetCommand(NETCMD_HEARTBEAT, 0)));
     first.Close();
-    ASSERT_TRUE(sim->WaitForCommandConnection(false, 2000));
+    ASSERT_TRUE(sim->WaitForCommandConnection(false, testing_support::kEventLimitMs));
     TestConnection third(sim->CommandPort());
     EXPECT_TRUE(Request(third, MakeNetCommand(NETCMD_HEARTBEAT, 0)));
 
@@ -235,12 +237,14 @@ TEST(RecSimLogin, HeldAcceptsLeaveTheConnectPendingUntilReleased) {
         sim->HoldAccepts(av, false);
         // The caller's next try gets through.
         EXPECT_TRUE(MadeWithin(fd, 8000));
-        EXPECT_TRUE(av ? sim->WaitForAvConnection(true, 2000) : sim->WaitForCommandConnection(true, 2000));
+        EXPECT_TRUE(av ? sim->WaitForAvConnection(true, testing_support::kEventLimitMs)
+                       : sim->WaitForCommandConnection(true, testing_support::kEventLimitMs));
         ::close(fd);
         // Held and released again, the port takes a connection at once.
         sim->HoldAccepts(av, true);
         sim->HoldAccepts(av, false);
-        ASSERT_TRUE(av ? sim->WaitForAvConnection(false, 2000) : sim->WaitForCommandConnection(false, 2000));
+        ASSERT_TRUE(av ? sim->WaitForAvConnection(false, testing_support::kEventLimitMs)
+                       : sim->WaitForCommandConnection(false, testing_support::kEventLimitMs));
         const int again = testing_support::StartLoopbackConnect(av ? sim->AvPort() : sim->CommandPort());
         EXPECT_TRUE(MadeWithin(again, 2000));
         ::close(again);

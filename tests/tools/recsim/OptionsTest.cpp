@@ -89,6 +89,10 @@ TEST(RecSimOptions, ParsesWhatHelpLists) {
                           "121",
                           "--slow-file",
                           "512:40",
+                          "--stall-file",
+                          "50:9000",
+                          "--stall-kind",
+                          "3",
                           "--stop-reading-on",
                           "102",
                           "--bad-magic-every",
@@ -100,6 +104,8 @@ TEST(RecSimOptions, ParsesWhatHelpLists) {
                           "--strays-after-login",
                           "--huge-announcement",
                           "4000",
+                          "--multicast-burst",
+                          "20",
                           "--control"});
     EXPECT_EQ(o.port, 6000);
     EXPECT_EQ(o.store, "/s");
@@ -138,16 +144,21 @@ TEST(RecSimOptions, ParsesWhatHelpLists) {
     EXPECT_EQ(o.faults.holdReplies, (std::set<DWORD>{105, 121}));
     EXPECT_EQ(o.faults.slowFilePiece, 512u);
     EXPECT_EQ(o.faults.slowFileGapMs, 40);
+    EXPECT_EQ(o.faults.stallFileAfter.value(), 50u);
+    EXPECT_EQ(o.faults.stallFileMs, 9000);
+    EXPECT_EQ(o.faults.stallFileKind.value(), 3u);
     EXPECT_EQ(o.faults.stopReadingOn.value(), 102u);
     EXPECT_EQ(o.faults.badMagicEvery, 3u);
     EXPECT_EQ(o.faults.junkEvery, 2u);
     EXPECT_EQ(o.faults.junkBytes, 200u);
     EXPECT_TRUE(o.faults.straysAfterLogin);
     EXPECT_EQ(o.faults.hugeAnnouncement.value(), 4000u);
+    EXPECT_EQ(o.multicastBurst, 20);
 
     const std::string help = recsim::RecSimHelp();
     for (const char* option : {"--port",
                                "--store",
+                               "--newest-seconds",
                                "--cameras",
                                "--standard",
                                "--side-data",
@@ -172,6 +183,8 @@ TEST(RecSimOptions, ParsesWhatHelpLists) {
                                "--control",
                                "--hold",
                                "--slow-file",
+                               "--stall-file",
+                               "--stall-kind",
                                "--stop-reading-on",
                                "--bad-magic-every",
                                "--junk-every",
@@ -179,10 +192,12 @@ TEST(RecSimOptions, ParsesWhatHelpLists) {
                                "--strays-after-login",
                                "--huge-announcement",
                                "--announce-extra",
+                               "--multicast-burst",
                                "event4",
                                "status",
                                "release",
-                               "release-one"})
+                               "release-one",
+                               "release-stall"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     bool h = false;
     Parse({"--help"}, &h);
@@ -221,9 +236,13 @@ TEST(RecSimOptions, RefusesBadArguments) {
         {"--slow-file", "512"},
         {"--slow-file", "0:40"},
         {"--slow-file", "512:-1"},
+        {"--stall-file", "50"},
+        {"--stall-file", "50:-1"},
+        {"--stall-kind", "x"},
         {"--junk-bytes", "0"},
         {"--stop-reading-on", "x"},
         {"--huge-announcement", "-1"},
+        {"--multicast-burst", "0"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0]);

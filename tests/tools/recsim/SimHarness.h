@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TestClient.h"
+#include "tests/support/PumpUntil.h"
 #include "tools/recsim/RecSim.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ inline DWORD FullLogin(recsim::RecSim& sim, TestConnection& cmd, TestConnection&
     EXPECT_TRUE(sys);
     if (!sys) return 0;
     av.Connect(sim.AvPort());
-    EXPECT_TRUE(sim.WaitForAvConnection(true, 2000));
+    EXPECT_TRUE(sim.WaitForAvConnection(true, testing_support::kEventLimitMs));
     EXPECT_TRUE(Request(cmd, MakeNetCommand(NETCMD_LOGIN_OPTION, 0)));
     EXPECT_TRUE(Request(cmd, MakeNetCommand(NETCMD_CAMERA_INFO, 0)));
     EXPECT_TRUE(Request(cmd, MakeNetCommand(NETCMD_STATUS, 0)));

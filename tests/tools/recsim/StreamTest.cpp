@@ -4,6 +4,7 @@
 #include "formats/FormatError.h"
 #include "formats/QelAvFile.h"
 #include "formats/QelSideData.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestSupport.h"
 #include "tools/recgen/StoreGenerator.h"
 
@@ -409,7 +410,7 @@ TEST(RecSimLive, ClosingTheAvConnection) {
         const auto frames = ReadFrames(av, 1000, 10000); // ends at the close
         EXPECT_EQ(frames.size(), c.framesFirst);
         EXPECT_TRUE(av.WaitClosed(100));
-        EXPECT_TRUE(sim->WaitForAvConnection(false, 2000));
+        EXPECT_TRUE(sim->WaitForAvConnection(false, testing_support::kEventLimitMs));
         // The command connection stays.
         EXPECT_TRUE(Request(cmd, MakeNetCommand(NETCMD_HEARTBEAT, 0)));
     }
@@ -420,7 +421,7 @@ TEST(RecSimLive, ClosingTheAvConnection) {
     EXPECT_TRUE(av.WaitClosed());
     // A new A/V connection is taken.
     av.Connect(sim->AvPort());
-    EXPECT_TRUE(sim->WaitForAvConnection(true, 2000));
+    EXPECT_TRUE(sim->WaitForAvConnection(true, testing_support::kEventLimitMs));
     ASSERT_TRUE(Request(cmd, MakeNetCommand(NETCMD_LIVE_START, 0)));
     EXPECT_GE(ReadFrames(av, 5).size(), 5u);
 }
@@ -474,7 +475,7 @@ TEST(RecSimLive, TheRecorderEndsTheClientsWorkWhereTheTestChooses) {
             sim->DropLink();
             EXPECT_TRUE(cmd.WaitClosed());
             EXPECT_TRUE(av.WaitClosed());
-            EXPECT_TRUE(sim->WaitForCommandConnection(false, 2000));
+            EXPECT_TRUE(sim->WaitForCommandConnection(false, testing_support::kEventLimitMs));
             break;
         case End::Mute: {
             ASSERT_GE(ReadFrames(av, 3).size(), 3u);
