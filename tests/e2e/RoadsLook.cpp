@@ -10,11 +10,7 @@ namespace fs = std::filesystem;
 
 namespace e2e {
 
-void GpsOverlayOnEveryFrame(Session& s) {
-    s.Start();
-    Client c(s);
-    // A recording of the recorder's store played on this computer: the vehicle's GPS in every camera's
-    // frames.
+void PlayTheNewestStoredHour(Session& s, Client& c) {
     std::vector<fs::path> hours;
     for (const auto& entry : fs::directory_iterator(fs::path(s.Store()) / "avfiles"))
         if (entry.is_directory()) hours.push_back(entry.path());
@@ -28,6 +24,13 @@ void GpsOverlayOnEveryFrame(Session& s) {
     c.ScreenMenu({"MenuItemCOLOR", "MenuItemCOLORBLUE"});
     c.ClickMain("BtnPlay");
     c.WaitFourCameras("playing");
+}
+
+void GpsOverlayOnEveryFrame(Session& s) {
+    // The road samples some fifty pictures: on a loaded machine that outlasts a one-minute recording.
+    s.Start({.recorderArgs = {"--newest-seconds", "600"}});
+    Client c(s);
+    PlayTheNewestStoredHour(s, c);
 
     // Blue text shows over the red, green and yellow cameras 1, 2 and 4.
     const Box gps[] = {c.QuadLabel("LabelGPSdata1"), c.QuadLabel("LabelGPSdata2"),
@@ -38,10 +41,15 @@ void GpsOverlayOnEveryFrame(Session& s) {
             if (shot.Count(gps[k - 1], Tint{Tint::Blue}) >= 30) screens.push_back(k);
         return screens;
     };
-    // Every picture sampled: a text that blinks out between the cameras' frames is seen.
+    // Once the text shows as wanted, every next picture sampled: a text that blinks out between the
+    // cameras' frames is seen.
+    const Box screens = c.Screens();
     const auto expect = [&](const std::vector<int>& want, const std::string& what, int pictures) {
+        Shot shot;
+        Session::WaitFor([&] { return texts(shot = s.Take("gps")) == want; }, 10000);
         for (int k = 0; k < pictures; ++k) {
-            const std::vector<int> seen = texts(s.Take("gps"));
+            if (k > 0) shot = c.NextPicture(shot, screens);
+            const std::vector<int> seen = texts(shot);
             if (seen != want) {
                 std::string on;
                 for (int screen : seen)
@@ -49,7 +57,6 @@ void GpsOverlayOnEveryFrame(Session& s) {
                 Fail(what + ": the GPS text shows on screens" + (on.empty() ? " none" : on) + " at picture " +
                      std::to_string(k + 1));
             }
-            Session::Pause(150);
         }
     };
     expect({}, "the menu says GPS OFF", 5);
@@ -59,9 +66,10 @@ void GpsOverlayOnEveryFrame(Session& s) {
     // ink is the same as without it.
     const auto ink = [&] {
         int sum = 0;
+        Shot shot = s.Take("ink");
         for (int k = 0; k < 6; ++k) {
-            sum += s.Take("ink").Count(gps[0], Tint{Tint::Blue});
-            Session::Pause(100);
+            if (k > 0) shot = c.NextPicture(shot, screens);
+            sum += shot.Count(gps[0], Tint{Tint::Blue});
         }
         return sum / 6;
     };
@@ -87,15 +95,12 @@ namespace {
 
 // The main window fills the display (full mode) or has the place and size of `skin`.
 void WaitMainWindow(Session& s, Box want, const std::string& what) {
-    if (!Session::WaitFor(
-            [&] {
-                const auto w = s.FindWindow("Harbek");
-                return w && w->box.x == want.x && w->box.y == want.y && w->box.w == want.w &&
-                       w->box.h == want.h;
-            },
-            10000))
-        Fail(what);
-    Session::Pause(800);
+    s.WaitFor(
+        [&] {
+            const auto w = s.FindWindow("Harbek");
+            return w && w->box.x == want.x && w->box.y == want.y && w->box.w == want.w && w->box.h == want.h;
+        },
+        10000, what);
 }
 
 } // namespace
@@ -116,15 +121,32 @@ void FullModeAndBack(Session& s) {
 
     // With nothing to show yet: the screens are dark all over.
     const Shot idle = s.Take("skin-idle");
-    s.Key("Return");
+    c.MainKey("Return");
     WaitMainWindow(s, display, "full mode does not fill the display");
-    const Shot dark = s.Take("full-idle");
+    // Drawn in its new place: checked once it is so, or once the time is up.
+    Shot dark;
+    Session::WaitFor(
+        [&] {
+            dark = s.Take("full-idle");
+            return std::all_of(std::begin(controls), std::end(controls), [&](const auto& control) {
+                return dark.Share(c.main.Bounds(control.name), Tint{Tint::Dark}) >= 0.9;
+            });
+        },
+        10000);
     for (const auto& control : controls)
         if (dark.Share(c.main.Bounds(control.name), Tint{Tint::Dark}) < 0.9)
             Fail(std::string("full mode: ") + control.what + " float over the screens");
-    s.Key("Escape");
+    c.MainKey("Escape");
     WaitMainWindow(s, skin.box, "skin mode does not bring the window back to its place and size");
-    const Shot idleAgain = s.Take("skin-idle-again");
+    Shot idleAgain;
+    Session::WaitFor(
+        [&] {
+            idleAgain = s.Take("skin-idle-again");
+            return std::all_of(std::begin(controls), std::end(controls), [&](const auto& control) {
+                return idleAgain.Changed(idle, c.MainControl(control.name)) <= 0.05;
+            });
+        },
+        10000);
     for (const auto& control : controls)
         if (idleAgain.Changed(idle, c.MainControl(control.name)) > 0.05)
             Fail(std::string("skin mode: ") + control.what + " do not come back");
@@ -134,10 +156,18 @@ void FullModeAndBack(Session& s) {
     c.Connect();
     c.LiveOn();
     const Shot before = s.Take("skin-live");
-    s.Key("Return");
+    c.MainKey("Return");
     WaitMainWindow(s, display, "full mode does not fill the display in live view");
-    const Shot full = s.Take("full-live");
     const Box quarters[] = {{0, 0, 640, 512}, {640, 0, 640, 512}, {0, 512, 640, 512}, {640, 512, 640, 512}};
+    Shot full;
+    Session::WaitFor(
+        [&] {
+            full = s.Take("full-live");
+            for (int camera = 1; camera <= 4; ++camera)
+                if (full.Share(quarters[camera - 1], CameraTint(camera)) < 0.2) return false;
+            return true;
+        },
+        10000);
     for (int camera = 1; camera <= 4; ++camera)
         if (full.Share(quarters[camera - 1], CameraTint(camera)) < 0.2)
             Fail("full mode: camera " + std::to_string(camera) + " does not fill its quarter of the display");
@@ -149,9 +179,15 @@ void FullModeAndBack(Session& s) {
         if (full.Changed(before, at, skin.box.x + at.x, skin.box.y + at.y) < 0.2)
             Fail(std::string("full mode: ") + control.what + " float over the video");
     }
-    s.Key("Escape");
+    c.MainKey("Escape");
     WaitMainWindow(s, skin.box, "skin mode does not come back from live full mode");
-    const Shot back = s.Take("skin-live-again");
+    Shot back;
+    Session::WaitFor(
+        [&] {
+            back = s.Take("skin-live-again");
+            return back.Changed(before, tabs) <= 0.05 && back.Share(c.Quarter(1), CameraTint(1)) >= 0.2;
+        },
+        10000);
     if (back.Changed(before, tabs) > 0.05) Fail("skin mode: the mode tabs do not come back in live view");
     if (back.Share(c.Quarter(1), CameraTint(1)) < 0.2) Fail("skin mode: camera 1 is not on screen 1");
 }
@@ -166,11 +202,14 @@ void NoEmptyBoxes(Session& s, const Window& w, const std::string& what) {
              std::to_string(boxes.front().x) + "," + std::to_string(boxes.front().y));
 }
 
-// Ink in the control's box: its text is drawn at all.
+// Ink in the control's box, once the window is drawn: its text is drawn at all.
 void TextDrawn(Session& s, const Window& w, const FormLayout& form, const std::string& control) {
     const Box b = form.Bounds(control);
-    if (s.Take(control).Ink(Box{w.box.x + b.x, w.box.y + b.y, b.w, b.h}) < 15)
-        Fail(control + " shows no text");
+    s.WaitFor(
+        [&] {
+            return s.Take(control).Ink(Box{w.box.x + b.x, w.box.y + b.y, b.w, b.h}) >= 15;
+        },
+        10000, control + " shows no text");
 }
 
 // A message box of the language, with one of the captions: text drawn, no empty boxes; closed with Return.
@@ -189,8 +228,8 @@ void LanguageBox(Session& s, const Client& c, std::initializer_list<int> caption
         },
         30000);
     if (!shown) Fail(what + ": no box came");
-    Session::Pause(300);
-    if (s.Take(what).Ink(box.box) < 200) Fail(what + ": the box shows no text");
+    s.WaitKeyboard(box);
+    s.WaitFor([&] { return s.Take(what).Ink(box.box) >= 200; }, 10000, what + ": the box shows no text");
     NoEmptyBoxes(s, box, what);
     s.Key("Return");
     if (!s.WaitGone(title, 10000)) Fail(what + ": the box stayed after Return");
@@ -224,15 +263,7 @@ void LanguageRoad(Session& s, int languageId) {
 
     // APPLY, confirmed; the question's box has the menu's caption.
     s.ClickControl(menu, menuForm, "btnOk");
-    if (!Session::WaitFor(
-            [&] {
-                for (const Window& w : s.FindWindows(c.Text(59931)))
-                    if (w.id != menu.id) return true;
-                return false;
-            },
-            5000))
-        Fail("APPLY asked no confirmation");
-    Session::Pause(300);
+    c.BoxOver(c.Text(59931), menu, "APPLY asked no confirmation");
     s.Key("Return");
     LanguageBox(s, c, {59872}, "upload-refused");
 }
@@ -269,8 +300,10 @@ void EmptyBoxesSeenWithoutCjkFonts(Session& s) {
     Client c(s, 1041);
     c.ClickMain("BtnConnect");
     const Window dialog = s.WaitWindow("Connect");
-    const std::vector<Box> boxes = s.Take("connect-dialog").EmptyGlyphBoxes(dialog.box);
-    // "アドレス", "ポート", "パスワード", "管理者", "ユーザー": twenty characters.
+    // "アドレス", "ポート", "パスワード", "管理者", "ユーザー": twenty characters, once drawn.
+    std::vector<Box> boxes;
+    Session::WaitFor(
+        [&] { return (boxes = s.Take("connect-dialog").EmptyGlyphBoxes(dialog.box)).size() >= 15; }, 10000);
     if (boxes.size() < 15)
         Fail("only " + std::to_string(boxes.size()) + " empty boxes seen without Japanese fonts");
 }

@@ -25,7 +25,7 @@ void Count(StoreRecording& rec, const QelFrameInfo& info) {
 
 std::vector<StoreRecording> GenerateRecordings(const std::string& folder, const StoreOptions& options) {
     if (options.days < 1 || options.days > 366 || options.secondsPerRecording < 1 ||
-        options.secondsPerRecording > 3600)
+        options.secondsPerRecording > 3600 || options.secondsOfNewest < 0 || options.secondsOfNewest > 3600)
         throw EInvalidArgument(
             Format("%d days of %d-second recordings", options.days, options.secondsPerRecording));
     const std::string avfiles = folder + "/avfiles";
@@ -39,10 +39,13 @@ std::vector<StoreRecording> GenerateRecordings(const std::string& folder, const 
             if (hours[h] < 0 || hours[h] > 23) throw EInvalidArgument(Format("hour %d", hours[h]));
             const DWORD start = static_cast<DWORD>(
                 UtcToUnixNormalized(options.year, options.month, options.day + d, hours[h], 0, 0));
-            const DWORD end = start + static_cast<DWORD>(options.secondsPerRecording);
+            const bool newest = d == options.days - 1 && h + 1 == hours.size();
+            const int seconds =
+                newest && options.secondsOfNewest > 0 ? options.secondsOfNewest : options.secondsPerRecording;
+            const DWORD end = start + static_cast<DWORD>(seconds);
             SynthStreamOptions so = options.stream;
             // The middle third of the recording carries events.
-            const DWORD third = static_cast<DWORD>(options.secondsPerRecording) / 3;
+            const DWORD third = static_cast<DWORD>(seconds) / 3;
             if (h == hours.size() / 2) so.events.push_back({start + third, end - third});
             SynthStream stream(so, start);
             StoreRecording rec;

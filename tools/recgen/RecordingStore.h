@@ -27,6 +27,7 @@ struct StoreOptions {
     int days = 3;
     std::vector<int> hours = {8, 12, 17}; // one recording starts at each of these hours of every day
     int secondsPerRecording = 60;
+    int secondsOfNewest = 0;   // the last recording's length; 0: secondsPerRecording
     SynthStreamOptions stream; // framesPerSecond is per camera; 0 would be the full rate
     StoreOptions() {
         stream.framesPerSecond = 2;

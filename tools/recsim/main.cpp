@@ -35,6 +35,7 @@ void GenerateDefaultStore(const std::string& folder, const recsim::RecSimOptions
     s.stream.cameras = o.cameras;
     s.stream.standard = o.standard;
     s.stream.sideData = o.sideData;
+    s.secondsOfNewest = o.newestSeconds;
     recgen::RecorderIdentity id;
     id.cameras = o.cameras;
     recgen::GenerateStore(folder, s, id);
@@ -65,6 +66,8 @@ bool Control(recsim::RecSim& sim, const std::string& line) {
         sim.HoldReplies(value, true);
     else if (command == "release-one" && n == 2 && value > 0 && value <= 0xFFFF)
         sim.ReleaseFirstReply(value);
+    else if (command == "release-stall" && n == 1)
+        sim.ReleaseStalls();
     else if (command == "release" && (n == 1 || (value > 0 && value <= 0xFFFF)))
         sim.ReleaseReplies(n == 1 ? 0 : value);
     else

@@ -95,6 +95,16 @@ TEST(RecordingStore, ScanFindsWhatWasGenerated) {
     EXPECT_TRUE(recgen::ScanRecordings(dir.File("nothing-here")).empty());
 }
 
+TEST(RecordingStore, OnlyTheNewestTakesItsOwnLength) {
+    testing_support::TempDir dir;
+    recgen::StoreOptions s = Small();
+    s.secondsOfNewest = 20;
+    const auto made = recgen::GenerateRecordings(dir.Path().string(), s);
+    ASSERT_EQ(made.size(), 6u);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(made[i].endTime - made[i].startTime, i + 1 < made.size() ? 8u : 19u) << made[i].fileName;
+}
+
 TEST(RecordingStore, RefusesImpossibleSpans) {
     testing_support::TempDir dir;
     recgen::StoreOptions s = Small();
@@ -105,6 +115,9 @@ TEST(RecordingStore, RefusesImpossibleSpans) {
     EXPECT_THROW(recgen::GenerateRecordings(dir.Path().string(), s), EInvalidArgument);
     s = Small();
     s.secondsPerRecording = 0;
+    EXPECT_THROW(recgen::GenerateRecordings(dir.Path().string(), s), EInvalidArgument);
+    s = Small();
+    s.secondsOfNewest = 3601;
     EXPECT_THROW(recgen::GenerateRecordings(dir.Path().string(), s), EInvalidArgument);
     s = Small();
     s.stream.cameras = 2;
