@@ -488,6 +488,7 @@ bool SelectDirectory(const std::string& caption, const std::string& root, std::s
     if (vcl_internal::ExecDialog(&dialog, nullptr) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     std::string chosen = FromQString(dialog.selectedFiles().first());
+    DebugTrace("SelectDirectory", chosen);
     if (!root.empty() && chosen.rfind(root, 0) != 0) return false;
     directory = chosen;
     return true;

@@ -213,14 +213,15 @@ void Client::Choose(const std::string& caption, const std::string& path) {
     s.Take("chooser");
     // The name field has the focus; what it holds is replaced.
     s.Key("ctrl+a");
-    // The chooser's list selects each folder the text names on the way, and lets go of it at the next
-    // key only while the name field has the focus, which a completion list coming and going can take a
-    // moment: the last key once the lists have come to rest, so only the whole path stays selected.
+    // The chooser's list selects each folder the text names on the way, a selection it keeps wins over
+    // the text, and it lets go of one only while the name field has the focus, which a completion list
+    // can hold a moment on a busy machine. So the path's last letter goes first and the rest before it:
+    // the text names nothing that exists until the whole path stands there.
+    s.Type(path.substr(path.size() - 1));
+    s.Key("Home");
     s.Type(path.substr(0, path.size() - 1));
     s.ClientCaughtUp();
     s.ManagerCaughtUp();
-    s.Type(path.substr(path.size() - 1));
-    s.ClientCaughtUp();
     s.Key("Return");
     // A completion list may take the first Enter: once the client has taken the key and the manager
     // shows what it left, the chooser stays.
