@@ -3,8 +3,6 @@
 // dialog after a drag of the main window, over the window's new place.
 #include "tests/e2e/Roads.h"
 
-#include "tests/support/Display.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -25,20 +23,10 @@ std::string Text(const Box& b) {
            std::to_string(b.h);
 }
 
-// The hand's drag: pressed at the point, moved by (dx, dy) in small steps, the button held all the way.
+// The hand's drag by (dx, dy) in steps of a few pixels. The session's drag returns once the manager has
+// taken the release: a press right after would otherwise go to the manager's move still under way.
 void Drag(Session& s, int x, int y, int dx, int dy) {
-    std::vector<std::string> argv{"xdotool", "mousemove", std::to_string(x), std::to_string(y),
-                                  "sleep",   "0.1",       "mousedown",       "1",
-                                  "sleep",   "0.15"};
-    const int steps = std::max(std::abs(dx), std::abs(dy)) / 6 + 1;
-    for (int k = 1; k <= steps; ++k)
-        for (const std::string& a :
-             {std::string("mousemove"), std::to_string(x + dx * k / steps),
-              std::to_string(y + dy * k / steps), std::string("sleep"), std::string("0.03")})
-            argv.push_back(a);
-    for (const char* a : {"sleep", "0.15", "mouseup", "1"})
-        argv.push_back(a);
-    testing_support::RunProgram(argv, {"DISPLAY=" + s.Display()});
+    s.Drag(x, y, x + dx, y + dy, std::max(std::abs(dx), std::abs(dy)) / 6 + 1);
 }
 
 // Waits until the window of the title stands as wanted; fails with `what` and where it stands.
