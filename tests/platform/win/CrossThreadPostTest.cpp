@@ -17,6 +17,9 @@ using namespace winsock;
 using Clock = std::chrono::steady_clock;
 
 constexpr UINT kTick = WM_USER + 5;
+// Enough races of a post with the owner's drain to find a lost wake-up, however slowly a busy machine
+// lets the posters run.
+constexpr long kPosts = 20000;
 
 // Posts race the owner's drain of its wake-up many thousand times a second. A lost wake-up leaves the
 // owner asleep with posts waiting for good; a datagram to a socket of its own is what wakes it then.
@@ -46,7 +49,7 @@ TEST(CrossThreadPosts, NoPostIsLeftWaitingWhileTheOwnerSleeps) {
     std::vector<std::thread> posters;
     for (int i = 0; i < 2; ++i)
         posters.emplace_back([&] {
-            while (!stop.load()) {
+            while (!stop.load() && posted.load() < kPosts) {
                 // A short backlog keeps the owner going to sleep and waking all the time.
                 if (posted.load() - handled.load() > 4) {
                     std::this_thread::yield();
@@ -58,7 +61,9 @@ TEST(CrossThreadPosts, NoPostIsLeftWaitingWhileTheOwnerSleeps) {
         });
     long handledBeforeRescue = 0;
     std::thread watchdog([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const auto until = Clock::now() + std::chrono::seconds(120);
+        while (posted.load() < kPosts && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         stop = true;
         for (auto& p : posters)
             p.join();
@@ -73,7 +78,7 @@ TEST(CrossThreadPosts, NoPostIsLeftWaitingWhileTheOwnerSleeps) {
         app.HandleMessage();
     watchdog.join();
 
-    EXPECT_GT(posted.load(), 1000) << "the posters hardly ran";
+    EXPECT_GE(posted.load(), kPosts) << "the posters hardly ran";
     EXPECT_EQ(handledBeforeRescue, posted.load()) << "posts were left waiting while the owner slept";
     peer::Close(sender);
     closesocket(rescue);
