@@ -262,6 +262,15 @@ void PrintCameraOneToPdf(Session& s) {
         }
         s.Take("print-dialog");
         s.Key("Return");
+        // The file name's completion list may take the first Enter: once the client has taken the key
+        // and the manager shows what it left, a dialog still there and asking nothing gets another.
+        if (!file.empty() && replace == nullptr) {
+            s.ClientCaughtUp();
+            s.ManagerCaughtUp();
+            const auto shown = s.FindWindows("Print");
+            if (std::any_of(shown.begin(), shown.end(), [&](const Window& w) { return w.id == dialog.id; }))
+                s.Key("Return");
+        }
         if (replace == nullptr) return;
         c.BoxOver("Print", dialog, "printing over an existing file asked nothing");
         s.Take("replace-question");
