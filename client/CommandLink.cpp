@@ -279,15 +279,8 @@ TWaitEnd CCommandLink::PumpBesideFiles(TActivity serves, const std::function<boo
             return finished || filesGivenUp_ != givenUp;
         },
         [&] { return remaining(clock.Spent(askedFileNews_)); });
-    NoteFilesGivenUp(givenUp);
+    lastWaitFileNotWhole_ = filesGivenUp_ != givenUp ? lastGivenUp_ : std::string();
     return end;
-}
-
-void CCommandLink::NoteFilesGivenUp(std::uint64_t givenUp) {
-    if (filesGivenUp_ != givenUp)
-        lastWaitFileNotWhole_ = lastGivenUp_;
-    else
-        lastWaitFileNotWhole_.clear();
 }
 
 std::optional<int> CCommandLink::UploadReply(std::uint64_t upload) const {

@@ -180,8 +180,6 @@ private:
     // handed the time since the wait began or the last news of such a file came.
     TWaitEnd PumpBesideFiles(TActivity serves, const std::function<bool()>& done,
                              const std::function<std::int64_t(std::int64_t)>& remaining);
-    // What the last wait ends with, by the files given up since `givenUp`.
-    void NoteFilesGivenUp(std::uint64_t givenUp);
 
     CReplyBook replies_;
     // Bytes handed to the socket and bytes it reported sent, since the link was reset.
