@@ -8,11 +8,11 @@
 #include "tests/support/TestSupport.h"
 
 #include <condition_variable>
-#include <cstring>
 #include <dlfcn.h>
 #include <mutex>
 #include <netdb.h>
 #include <optional>
+#include <string_view>
 
 // A name server of the test's own: a name under ".held.test" is answered only when the test says, with
 // this computer's address or "no such name", as a slow name server answers; every other name goes to the
@@ -30,9 +30,7 @@ extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo
                            addrinfo** found) noexcept {
     using TLookUp = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
     static const auto next = reinterpret_cast<TLookUp>(::dlsym(RTLD_NEXT, "getaddrinfo"));
-    static constexpr char kHeld[] = ".held.test";
-    const std::size_t length = node != nullptr ? std::strlen(node) : 0;
-    if (length < sizeof kHeld - 1 || std::strcmp(node + length - (sizeof kHeld - 1), kHeld) != 0)
+    if (node == nullptr || !std::string_view(node).ends_with(".held.test"))
         return next(node, service, hints, found);
     std::unique_lock lock(gHeldMutex);
     ++gHeld;
@@ -75,15 +73,12 @@ protected:
 // Runs `meanwhile` from the message loop once the name server holds a look-up.
 void WhenNameHeld(std::function<void()> meanwhile) {
     form_testing::RunLater([meanwhile] {
-        bool held = false;
-        {
-            std::lock_guard lock(gHeldMutex);
-            held = gHeld > 0;
-        }
-        if (held)
+        if (std::unique_lock lock(gHeldMutex); gHeld > 0) {
+            lock.unlock();
             meanwhile();
-        else
+        } else {
             WhenNameHeld(meanwhile);
+        }
     });
 }
 

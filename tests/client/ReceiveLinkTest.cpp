@@ -25,6 +25,19 @@ recsim::SimFaults Faults(const std::function<void(recsim::SimFaults&)>& set) {
     return f;
 }
 
+// A link in a folder of its own and a recorder with these faults; the test connects them.
+struct FaultyLink {
+    explicit FaultyLink(const recsim::SimFaults& faults) : sim(WithFaults(faults)) {}
+    static recsim::RecSimOptions WithFaults(const recsim::SimFaults& faults) {
+        recsim::RecSimOptions o = QuickOptions();
+        o.faults = faults;
+        return o;
+    }
+    TempDir dir;
+    Sim sim;
+    TestLink link{dir.Str()};
+};
+
 TEST(ReceiveLink, FileRequestsEndTheirWaitAndStoreTheWholeFileInEveryArrangement) {
     const TransferCase cases[] = {
         {"reply, then the file", {}},
@@ -41,11 +54,8 @@ TEST(ReceiveLink, FileRequestsEndTheirWaitAndStoreTheWholeFileInEveryArrangement
     };
     for (const TransferCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        recsim::RecSimOptions o = QuickOptions();
-        o.faults = c.faults;
-        Sim sim(o);
-        TestLink link(dir.Str());
+        FaultyLink faulty(c.faults);
+        auto& [dir, sim, link] = faulty;
         ASSERT_TRUE(sim.Connect(link));
         for (DWORD kind : {QELFILE_CONFIG, QELFILE_INFO}) {
             link.FileReceived = 0;
@@ -66,11 +76,8 @@ TEST(ReceiveLink, FileRequestsEndTheirWaitAndStoreTheWholeFileInEveryArrangement
 }
 
 TEST(ReceiveLink, AReplyBehindAFileAnnouncedLongerThanSentWaitsAsTheFileMayAndNamesIt) {
-    TempDir dir;
-    recsim::RecSimOptions o = QuickOptions();
-    o.faults.announceExtra = 300;
-    Sim sim(o);
-    TestLink link(dir.Str());
+    FaultyLink faulty(Faults([](auto& f) { f.announceExtra = 300; }));
+    auto& [dir, sim, link] = faulty;
     ASSERT_TRUE(sim.Connect(link));
     FakeTick tick(1000, 0);
     ASSERT_EQ(link.SendCommandAndWait(NETCMD_FILE_REQUEST, QELFILE_CONFIG, kReplyLimitMs), 1);
@@ -102,11 +109,8 @@ TEST(ReceiveLink, AReplyBehindAFileAnnouncedLongerThanSentWaitsAsTheFileMayAndNa
 // as packets again at once, so the reply behind them counts, and whoever waits for the file hears its
 // name.
 TEST(ReceiveLink, ASetupFileAnnouncedLargerThanAnyIsNotFollowed) {
-    TempDir dir;
-    recsim::RecSimOptions o = QuickOptions();
-    o.faults.hugeAnnouncement = 4000;
-    Sim sim(o);
-    TestLink link(dir.Str());
+    FaultyLink faulty(Faults([](auto& f) { f.hugeAnnouncement = 4000; }));
+    auto& [dir, sim, link] = faulty;
     ASSERT_TRUE(sim.Connect(link));
     // The recorder announces it, unasked, right behind the log-in's reply.
     link.SendNetPacketPassword("1234");
@@ -152,12 +156,9 @@ TEST(ReceiveLink, LargeFileCoalescedWithItsReplyKeepsOrderWhileTheAcknowledgemen
 }
 
 TEST(ReceiveLink, LinkLostMidFileThenReconnectStartsInPacketMode) {
-    TempDir dir;
+    FaultyLink faulty(Faults([](auto& f) { f.closeMidFile = 40; }));
+    auto& [dir, sim, link] = faulty;
     testing_support::WriteFileBytes(dir.File("config.ini"), "old copy");
-    recsim::RecSimOptions o = QuickOptions();
-    o.faults.closeMidFile = 40;
-    Sim sim(o);
-    TestLink link(dir.Str());
     ASSERT_TRUE(sim.Connect(link));
     link.SendCommandAndWait(NETCMD_FILE_REQUEST, QELFILE_CONFIG, kReplyLimitMs);
     ASSERT_TRUE(PumpReal([&] { return link.closed == 1; }));
@@ -174,11 +175,8 @@ TEST(ReceiveLink, LinkLostMidFileThenReconnectStartsInPacketMode) {
 }
 
 TEST(ReceiveLink, EmptyAnnouncementCompletesAndTheLinkStaysAlive) {
-    TempDir dir;
-    recsim::RecSimOptions o = QuickOptions();
-    o.faults.announceZero = true;
-    Sim sim(o);
-    TestLink link(dir.Str());
+    FaultyLink faulty(Faults([](auto& f) { f.announceZero = true; }));
+    auto& [dir, sim, link] = faulty;
     ASSERT_TRUE(sim.Connect(link));
     ASSERT_EQ(link.SendCommandAndWait(NETCMD_FILE_REQUEST, QELFILE_HOLIDAY, kReplyLimitMs), 1);
     ASSERT_TRUE(PumpReal([&] { return link.FileReceived == 1; }));

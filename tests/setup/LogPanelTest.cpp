@@ -14,6 +14,13 @@
 namespace setup_test {
 namespace {
 
+// A control of the main window, on the screen.
+TRect OnScreen(const TControl* c) {
+    const TRect r = c->BoundsRect();
+    return Rect(FrmMain->Left() + r.Left, FrmMain->Top() + r.Top, FrmMain->Left() + r.Right,
+                FrmMain->Top() + r.Bottom);
+}
+
 // The main window's controls as its rectangles on the screen: every control shown but the screens and
 // the pictures behind other controls (the two backgrounds, the tabs' and the volume's frames).
 std::vector<std::pair<std::string, TRect>> ShownControls() {
@@ -23,25 +30,16 @@ std::vector<std::pair<std::string, TRect>> ShownControls() {
     for (int i = 0; i < FrmMain->ControlCount(); ++i) {
         TControl* c = FrmMain->Controls(i);
         if (!c->Visible() || behind.count(c->Name()) != 0) continue;
-        const TRect r = c->BoundsRect();
-        out.emplace_back(c->Name(), Rect(FrmMain->Left() + r.Left, FrmMain->Top() + r.Top,
-                                         FrmMain->Left() + r.Right, FrmMain->Top() + r.Bottom));
+        out.emplace_back(c->Name(), OnScreen(c));
     }
     return out;
 }
 
-TRect OnScreen(const std::string& name) {
-    const TRect r = dynamic_cast<TControl*>(FrmMain->FindComponent(name))->BoundsRect();
-    return Rect(FrmMain->Left() + r.Left, FrmMain->Top() + r.Top, FrmMain->Left() + r.Right,
-                FrmMain->Top() + r.Bottom);
-}
-
 // The overlay texts stand in the left 208 px of every shown screen.
 std::vector<TRect> ScreenTexts() {
-    const TRect screens = OnScreen("PanelScreen");
+    const TRect screens = OnScreen(FrmMain->PanelScreen);
     std::vector<TRect> out;
-    for (const char* name : {"Panel1", "Panel2", "Panel3", "Panel4"}) {
-        const auto* panel = dynamic_cast<TControl*>(FrmMain->FindComponent(name));
+    for (const TPanel* panel : {FrmMain->Panel1, FrmMain->Panel2, FrmMain->Panel3, FrmMain->Panel4}) {
         const TRect r = panel->BoundsRect();
         if (panel->Visible())
             out.push_back(Rect(screens.Left + r.Left, screens.Top + r.Top, screens.Left + r.Left + 208,
@@ -108,7 +106,7 @@ TEST_F(LogPanel, LeavesTheScreensFreeAndTheirTextsAboveAll) {
         EXPECT_EQ(Point(panel.Left, panel.Top), c.at);
         EXPECT_EQ(panel.Width(), c.playList ? 178 : 280);
         EXPECT_EQ(panel.Height(), 599);
-        const TRect screens = OnScreen("PanelScreen");
+        const TRect screens = OnScreen(FrmMain->PanelScreen);
         for (const TRect& texts : ScreenTexts())
             EXPECT_FALSE(Meet(panel, texts));
         if (c.clear) {
