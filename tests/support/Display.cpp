@@ -214,14 +214,10 @@ bool XvfbServer::Launch(const std::string& number, const std::string& screen, st
     posix_spawn_file_actions_addopen(&files.actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files.actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&files.actions, fds[1], 3);
-    std::vector<std::string> argv{"Xvfb"};
-    if (!number.empty()) argv.push_back(number);
-    for (const char* a : {"-displayfd", "3", "-screen", "0"})
-        argv.push_back(a);
-    argv.push_back(screen);
-    // No key repeats: a typing hand that a busy machine holds up would type a letter twice.
-    for (const char* a : {"-nolisten", "tcp", "-noreset", "-r"})
-        argv.push_back(a);
+    // No key repeats (-r): a typing hand that a busy machine holds up would type a letter twice.
+    std::vector<std::string> argv{"Xvfb", "-displayfd", "3",   "-screen",  "0",
+                                  screen, "-nolisten",  "tcp", "-noreset", "-r"};
+    if (!number.empty()) argv.insert(argv.begin() + 1, number);
     pid_t pid = -1;
     try {
         pid = Spawn(EndingWithThisProcess(argv), {}, files);
@@ -272,7 +268,7 @@ bool OpenboxManager::Start(const std::string& display, std::string& why) {
     const EnvList env{"DISPLAY=" + display, "HOME=" + home_, "XDG_CONFIG_HOME=" + home_,
                       "XDG_CACHE_HOME=" + home_, "XDG_DATA_HOME=" + home_};
     process_.Start(EndingWithThisProcess({"openbox", "--sm-disable"}), env);
-    if (TakesWindows(display)) {
+    if (ManagerTakesWindows(display, std::chrono::seconds(30), [this] { return process_.Running(); })) {
         // Its settings are read: the folder goes now, not with a destructor the test's end may skip.
         std::error_code ignored;
         std::filesystem::remove_all(home_, ignored);
@@ -284,7 +280,8 @@ bool OpenboxManager::Start(const std::string& display, std::string& why) {
     return false;
 }
 
-bool OpenboxManager::TakesWindows(const std::string& display) {
+bool ManagerTakesWindows(const std::string& display, std::chrono::milliseconds limit,
+                         const std::function<bool()>& alive) {
     // A window mapped while the manager still starts may be passed over, the manager's announcement on
     // the root window notwithstanding: a window of the test's own is mapped, again if need be, until the
     // manager lists it among its clients.
@@ -308,8 +305,8 @@ bool OpenboxManager::TakesWindows(const std::string& display) {
         return found;
     };
     bool managed = false;
-    const auto end = Clock::now() + std::chrono::seconds(30);
-    while (!managed && Clock::now() < end && process_.Running()) {
+    const auto end = Clock::now() + limit;
+    while (!managed && Clock::now() < end && alive()) {
         const Window probe = XCreateSimpleWindow(x, root, 0, 0, 10, 10, 0, 0, 0);
         XMapWindow(x, probe);
         XFlush(x);

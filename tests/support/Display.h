@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -47,6 +48,10 @@ int RunProgram(const std::vector<std::string>& argv, const EnvList& env = {}, st
 // True when `name` is an executable on PATH.
 bool HaveProgram(const std::string& name);
 
+// Until the window manager on `display` takes new windows: false after `limit`, or once `alive` is false.
+bool ManagerTakesWindows(const std::string& display, std::chrono::milliseconds limit,
+                         const std::function<bool()>& alive);
+
 // Xvfb on a display of its own choosing.
 class XvfbServer {
 public:
@@ -85,8 +90,6 @@ public:
     bool Running() { return process_.Running(); }
 
 private:
-    bool TakesWindows(const std::string& display);
-
     ChildProcess process_;
     std::string home_;
 };

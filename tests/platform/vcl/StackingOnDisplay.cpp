@@ -20,16 +20,11 @@
 
 namespace {
 
+using hand_on_display::Desktop;
 using testing_support::PumpUntil;
-using testing_support::XDesktop;
 
 class StackingOnDisplay : public hand_on_display::HandTest {
 protected:
-    void SetUp() override {
-        HandTest::SetUp();
-        desktop_ = hand_on_display::Desktop().get();
-    }
-
     static TForm* MakeForm(const std::string& title, TFormBorderStyle border, TRect at) {
         auto* form = new TForm(Application);
         form->SetBorderStyle(border);
@@ -51,7 +46,7 @@ protected:
     static unsigned long Managed(const std::string& title) {
         unsigned long window = 0;
         EXPECT_TRUE(
-            PumpUntil([&] { return (window = desktop_->Find(title)) != 0; }, "the manager has " + title));
+            PumpUntil([&] { return (window = Desktop()->Find(title)) != 0; }, "the manager has " + title));
         return window;
     }
 
@@ -59,7 +54,7 @@ protected:
     static ::testing::AssertionResult StackedInOrder(const std::vector<unsigned long>& bottomFirst) {
         std::vector<unsigned long> seen;
         const auto inOrder = [&] {
-            seen = desktop_->Stacking();
+            seen = Desktop()->Stacking();
             std::size_t at = 0;
             for (unsigned long w : seen)
                 if (at < bottomFirst.size() && w == bottomFirst[at]) ++at;
@@ -72,11 +67,9 @@ protected:
         return failure;
     }
     static bool Above(unsigned long window) {
-        const std::vector<std::string> states = desktop_->States(window);
+        const std::vector<std::string> states = Desktop()->States(window);
         return std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE") != states.end();
     }
-
-    static inline XDesktop* desktop_ = nullptr;
 };
 
 TEST_F(StackingOnDisplay, ATopmostDialogIsOverItsMainWindowAndUnderAnotherActiveProgram) {
@@ -100,7 +93,7 @@ TEST_F(StackingOnDisplay, ATopmostDialogIsOverItsMainWindowAndUnderAnotherActive
     for (unsigned long d : dialogs) {
         ASSERT_NE(d, 0u);
         EXPECT_FALSE(Above(d)) << d;
-        EXPECT_EQ(desktop_->TransientFor(d), mainWindow) << d;
+        EXPECT_EQ(Desktop()->TransientFor(d), mainWindow) << d;
         EXPECT_TRUE(StackedInOrder({mainWindow, d}));
     }
 
@@ -109,7 +102,7 @@ TEST_F(StackingOnDisplay, ATopmostDialogIsOverItsMainWindowAndUnderAnotherActive
     const TPoint origin = moved->ClientOrigin();
     ASSERT_TRUE(PumpUntil(
         [&] {
-            const testing_support::XRect r = desktop_->Client(dialogs.back());
+            const testing_support::XRect r = Desktop()->Client(dialogs.back());
             return r.x == origin.X && r.y == origin.Y;
         },
         "the moved dialog placed"));
@@ -121,14 +114,14 @@ TEST_F(StackingOnDisplay, ATopmostDialogIsOverItsMainWindowAndUnderAnotherActive
                                        [](TForm* f) { return form_testing::PaintEvents(f) > 0; });
         },
         "the windows painted"));
-    const unsigned long other = desktop_->MakeWindow("another program", {300, 200, 300, 200});
+    const unsigned long other = Desktop()->MakeWindow("another program", {300, 200, 300, 200});
     ASSERT_NE(Managed("another program"), 0u);
-    desktop_->Activate(other);
+    Desktop()->Activate(other);
     for (unsigned long d : dialogs)
         EXPECT_TRUE(StackedInOrder({mainWindow, d, other}));
 
     // Back to the program: its dialogs come along over its main window.
-    desktop_->Activate(mainWindow);
+    Desktop()->Activate(mainWindow);
     for (unsigned long d : dialogs)
         EXPECT_TRUE(StackedInOrder({other, mainWindow, d}));
 
@@ -144,13 +137,13 @@ TEST_F(StackingOnDisplay, ATopmostDialogIsOverItsMainWindowAndUnderAnotherActive
         EXPECT_TRUE(SetWindowPos(shown, HWND_TOPMOST, 120, 120, 0, 0, SWP_NOSIZE));
         const unsigned long window = Managed("chooser");
         EXPECT_FALSE(Above(window));
-        EXPECT_EQ(desktop_->TransientFor(window), mainWindow);
-        EXPECT_TRUE(PumpUntil([&] { return desktop_->PlacedAt(window, 120, 120); }, "the chooser placed"));
+        EXPECT_EQ(Desktop()->TransientFor(window), mainWindow);
+        EXPECT_TRUE(PumpUntil([&] { return Desktop()->PlacedAt(window, 120, 120); }, "the chooser placed"));
         // The pointer over the chooser, seen by the program: it has handled the chooser's showing before,
         // and its own request to bring the chooser to the front has reached the manager.
-        const testing_support::XRect inside = desktop_->Client(window);
+        const testing_support::XRect inside = Desktop()->Client(window);
         MoveToScreen(Point(inside.x + 10, inside.y + 10));
-        desktop_->Activate(other);
+        Desktop()->Activate(other);
         EXPECT_TRUE(StackedInOrder({mainWindow, window, other}));
         checked = true;
         PostMessage(shown, WM_CLOSE, 0, 0);
@@ -179,7 +172,7 @@ TEST_F(StackingOnDisplay, AWindowShownLaterIsOverTheOnesBeforeAMessageBoxOverABr
     const unsigned long mapWindow = Managed("map");
     ASSERT_NE(mapWindow, 0u);
     EXPECT_FALSE(Above(mapWindow));
-    EXPECT_EQ(desktop_->TransientFor(mapWindow), mainWindow);
+    EXPECT_EQ(Desktop()->TransientFor(mapWindow), mainWindow);
 
     bool checked = false;
     form_testing::RunLater([&] {

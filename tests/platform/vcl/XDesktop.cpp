@@ -1,9 +1,8 @@
 #include "tests/platform/vcl/XDesktop.h"
+#include "tests/support/Display.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -87,23 +86,8 @@ bool XDesktop::Up() const {
 }
 
 bool XDesktop::WaitForManager(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        const Window probe = XCreateSimpleWindow(x_->display, x_->root, 0, 0, 10, 10, 0, 0, 0);
-        XMapWindow(x_->display, probe);
-        XFlush(x_->display);
-        const auto again = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-        bool managed = false;
-        while (!managed && std::chrono::steady_clock::now() < again) {
-            const std::vector<unsigned long> clients = x_->Longs(x_->root, "_NET_CLIENT_LIST", XA_WINDOW);
-            managed = std::find(clients.begin(), clients.end(), probe) != clients.end();
-            if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        XDestroyWindow(x_->display, probe);
-        XFlush(x_->display);
-        if (managed) return true;
-    }
-    return false;
+    return ManagerTakesWindows(XDisplayString(x_->display), std::chrono::milliseconds(ms),
+                               [] { return true; });
 }
 
 std::vector<unsigned long> XDesktop::Stacking() {

@@ -3,7 +3,6 @@
 #include "platform/win/Winsock.h"
 
 #include "tests/platform/win/WinTestSupport.h"
-#include "tests/support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +39,7 @@ TEST(LookupCancel, ACancelThatFindsTheLookUpOverFindsItsAnswerWritten) {
     gLookupLeftTableHook = &CancelThere;
     HANDLE task = WSAAsyncGetHostByName(window, WM_USER + 2, "127.0.0.1", gBuffer, sizeof gBuffer);
     ASSERT_NE(task, nullptr);
-    EXPECT_TRUE(wintest::PumpUntil([&] { return replies == 1; }, testing_support::kEventLimitMs));
+    EXPECT_TRUE(wintest::PumpUntil([&] { return replies == 1; }));
     gLookupLeftTableHook = nullptr;
     EXPECT_EQ(gCancelResult, SOCKET_ERROR);
     EXPECT_EQ(gCancelError, WSAEALREADY);

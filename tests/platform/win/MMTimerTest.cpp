@@ -87,7 +87,7 @@ TEST(MMTimer, KillStopsCallbacksAndOneShotFiresOnce) {
     const UINT single = timeSetEvent(5, 5, &RecordTick, reinterpret_cast<DWORD_PTR>(&once), TIME_ONESHOT);
     ASSERT_NE(single, 0u);
     EXPECT_NE(single, id) << "ids are not reused";
-    ASSERT_TRUE(wintest::PumpUntil([&] { return once.Count.load() > 0; }, 20000));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return once.Count.load() > 0; }));
     // Six of its periods more: a one-shot that repeated would have come again.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(once.Count.load(), 1);
@@ -132,7 +132,7 @@ TEST(MMTimer, CallbackMayKillItsOwnEvent) {
     gSelfKills.store(0);
     const UINT id = timeSetEvent(2, 2, &KillSelf, 0, TIME_PERIODIC);
     ASSERT_NE(id, 0u);
-    ASSERT_TRUE(wintest::PumpUntil([] { return gSelfKills.load() > 0; }, 20000));
+    ASSERT_TRUE(wintest::PumpUntil([] { return gSelfKills.load() > 0; }));
     // Ten of its periods more: a timer still running would have come again.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(gSelfKills.load(), 1);

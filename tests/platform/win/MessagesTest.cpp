@@ -16,18 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Pumps until the condition holds or the time runs out.
-template <typename Pred>
-bool PumpUntil(Pred done, int milliseconds = testing_support::kEventLimitMs) {
-    const auto limit = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done()) {
-        if (Clock::now() > limit) return false;
-        CurrentApplication().ProcessMessages();
-        Sleep(0);
-    }
-    return true;
-}
-
 struct Recorder {
     std::vector<TMessage> seen;
     HWND window = nullptr;
@@ -65,7 +53,7 @@ TEST(Messages, SendFromAnotherThreadIsAnsweredByTheOwner) {
     Recorder r;
     LRESULT result = 0;
     std::thread other([&] { result = SendMessage(r.window, WM_USER + 3, 0, 0); });
-    EXPECT_TRUE(PumpUntil([&] { return !r.seen.empty(); }));
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return !r.seen.empty(); }, "the sent message"));
     other.join();
     EXPECT_EQ(result, static_cast<LRESULT>(WM_USER + 4));
 }

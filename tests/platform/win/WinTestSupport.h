@@ -20,13 +20,7 @@ inline constexpr UINT kSocketMessage = WM_USER + 1;
 // Pumps as the system's wait loops do, until the condition holds or the time runs out.
 template <typename Pred>
 bool PumpUntil(Pred done, int milliseconds = testing_support::kEventLimitMs) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        CurrentApplication().ProcessMessages();
-        Sleep(0);
-    }
-    return true;
+    return testing_support::PumpUntil(done, "", std::chrono::milliseconds(milliseconds));
 }
 
 inline void PumpFor(int milliseconds) {

@@ -2,7 +2,6 @@
 #include "platform/win/Winsock.h"
 
 #include "tests/platform/win/WinTestSupport.h"
-#include "tests/support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -258,7 +257,7 @@ TEST_F(AsyncLookup, NameLookupFillsTheBufferAndPostsItsReply) {
     alignas(8) char buffer[MAXGETHOSTSTRUCT];
     HANDLE task = WSAAsyncGetHostByName(window_, WM_USER + 2, "127.0.0.1", buffer, sizeof buffer);
     ASSERT_NE(task, nullptr);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return !replies_.empty(); }, testing_support::kEventLimitMs));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !replies_.empty(); }));
     EXPECT_EQ(replies_[0].Task, reinterpret_cast<WPARAM>(task));
     EXPECT_EQ(WSAGETASYNCERROR(replies_[0].LParam), 0);
     EXPECT_GT(WSAGETASYNCBUFLEN(replies_[0].LParam), sizeof(hostent));
@@ -273,7 +272,7 @@ TEST_F(AsyncLookup, SmallBufferGivesNoBuffersWithTheSizeNeeded) {
     alignas(8) char buffer[40];
     HANDLE task = WSAAsyncGetHostByName(window_, WM_USER + 2, "127.0.0.1", buffer, sizeof buffer);
     ASSERT_NE(task, nullptr);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return !replies_.empty(); }, testing_support::kEventLimitMs));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !replies_.empty(); }));
     EXPECT_EQ(WSAGETASYNCERROR(replies_[0].LParam), WSAENOBUFS);
     EXPECT_GT(WSAGETASYNCBUFLEN(replies_[0].LParam), sizeof buffer);
 }
@@ -287,8 +286,8 @@ TEST_F(AsyncLookup, CancelledLookupNeverReplies) {
         if (WSACancelAsyncRequest(task) == 0) ++cancelled;
     }
     // The lookups not cancelled answer; the others never do, however long one waits after.
-    ASSERT_TRUE(wintest::PumpUntil([&] { return replies_.size() >= static_cast<std::size_t>(5 - cancelled); },
-                                   20000));
+    ASSERT_TRUE(
+        wintest::PumpUntil([&] { return replies_.size() >= static_cast<std::size_t>(5 - cancelled); }));
     wintest::PumpFor(300);
     EXPECT_EQ(replies_.size(), static_cast<std::size_t>(5 - cancelled)) << cancelled << " cancelled";
     EXPECT_EQ(WSACancelAsyncRequest(reinterpret_cast<HANDLE>(0x7FFFFFF)), SOCKET_ERROR);
