@@ -46,8 +46,8 @@ struct Desktop {
     Desktop(int width, int height, int firstNumber = -1) {
         if (!server.Start(width, height, why, firstNumber) || !manager.Start(server.Display(), why)) return;
         x = std::make_unique<testing_support::XDesktop>(server.Display());
-        if (!x->WaitForManager(15000)) {
-            why = "openbox does not take windows on " + server.Display();
+        if (!x->Up()) {
+            why = "cannot open " + server.Display();
             return;
         }
         x->MakeTopPanel(kPanel);
@@ -253,10 +253,11 @@ TEST(ProgramOnDesktop, ItsDisplayGoingAwayEndsItInOrderAlsoAfterTheMapAndAGoneDi
         desktop.ClickMain(desktop.x->Client(main), 1, map ? kMap[0] : kConnect[0],
                           map ? kMap[1] : kConnect[1]);
         ASSERT_NE(desktop.Window(map ? "Map" : "Connect"), 0u);
-        if (map)
+        if (map) {
             ASSERT_TRUE(
                 WaitFor([&] { return program->Traced("TFrmHtmlMap::CppWebBrowserDocumentComplete"); }, 60s))
                 << program->Trace();
+        }
         fs::create_directories(home.Program() / "Temporary");
         WriteFileBytes(home.File("Temporary/20240101120000.fdx"), "x");
         fs::remove(home.File("setup.ini"));

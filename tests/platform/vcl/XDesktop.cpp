@@ -1,7 +1,5 @@
 #include "tests/platform/vcl/XDesktop.h"
-#include "tests/support/Display.h"
 
-#include <chrono>
 #include <cstring>
 
 #include <X11/Xatom.h>
@@ -83,11 +81,6 @@ XDesktop::~XDesktop() {
 
 bool XDesktop::Up() const {
     return x_->display != nullptr;
-}
-
-bool XDesktop::WaitForManager(int ms) {
-    return ManagerTakesWindows(XDisplayString(x_->display), std::chrono::milliseconds(ms),
-                               [] { return true; });
 }
 
 std::vector<unsigned long> XDesktop::Stacking() {

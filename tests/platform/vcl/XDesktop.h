@@ -29,9 +29,6 @@ public:
     XDesktop& operator=(const XDesktop&) = delete;
     // False when the display could not be opened.
     bool Up() const;
-    // Until the manager takes new windows (a window mapped while it still starts may be passed over): a
-    // window of the test's own is mapped, again if need be, until it is managed. False after `ms`.
-    bool WaitForManager(int ms);
 
     // The managed windows, bottom first.
     std::vector<unsigned long> Stacking();
