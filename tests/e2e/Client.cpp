@@ -117,6 +117,15 @@ bool Client::ModeShown(const std::string& tab) {
     return shown < frames->second.size() / 2;
 }
 
+void Client::WaitMainAt(Box want, const std::string& what) {
+    s.WaitFor(
+        [&] {
+            const auto w = s.FindWindow("Harbek");
+            return w && w->box == want;
+        },
+        10000, what);
+}
+
 void Client::Connect(const std::string& password) {
     ClickMain("BtnConnect");
     const Window d = s.WaitWindow("Connect");

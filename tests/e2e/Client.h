@@ -52,6 +52,9 @@ public:
     void WaitIdle(std::size_t mark, const std::string& what);
     // The mode tab shows as the active one.
     bool ModeShown(const std::string& tab);
+    // Waits until the main window has the place and size `want` (the display's in full mode); fails with
+    // `what` otherwise.
+    void WaitMainAt(Box want, const std::string& what);
     // Live view on in the live mode, and the first pictures in all four screens.
     void LiveOn();
     // Waits for the four cameras in their four screens; fails naming `what` otherwise.

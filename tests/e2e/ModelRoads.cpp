@@ -55,25 +55,14 @@ bool Alone(const Shot& shot, Box box, int camera) {
 void LookAtFullMode(Model& m, int camera, const std::string& what) {
     const Window skin = m.c.Main();
     m.c.MainKey("Return");
-    m.s.WaitFor(
-        [&] {
-            const auto w = m.s.FindWindow("Harbek");
-            return w && w->box.x == 0 && w->box.y == 0 && w->box.w == 1280 && w->box.h == 1024;
-        },
-        10000, what + ": full mode does not fill the display");
+    m.c.WaitMainAt(Box{0, 0, 1280, 1024}, what + ": full mode does not fill the display");
     m.s.WaitFor(
         [&] {
             return Alone(m.s.Take("full"), Box{0, 0, 1280, 1024}, camera);
         },
         10000, what + ": the picture does not fill the display in full mode");
     m.c.MainKey("Escape");
-    m.s.WaitFor(
-        [&] {
-            const auto w = m.s.FindWindow("Harbek");
-            return w && w->box.x == skin.box.x && w->box.y == skin.box.y && w->box.w == skin.box.w &&
-                   w->box.h == skin.box.h;
-        },
-        10000, what + ": the window does not come back from full mode");
+    m.c.WaitMainAt(skin.box, what + ": the window does not come back from full mode");
 }
 
 void Live(Model& m) {

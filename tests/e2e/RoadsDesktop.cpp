@@ -181,9 +181,7 @@ void SecondInterruptDuringTheEnd(Session& s) {
             if (entry.is_regular_file() && !entry.path().has_extension()) files.push_back(entry.path());
         return files;
     };
-    if (!Session::WaitFor([&] { return !dataFiles().empty() && fs::file_size(dataFiles().front()) > 0; },
-                          15000))
-        Fail("the saving wrote no recorded file");
+    s.WaitFor([&] { return StreamReached(destination); }, 15000, "the saving wrote no recorded file");
     s.Take("saving");
     WorkingFile(s);
     fs::remove(s.Home() + "/setup.ini");

@@ -267,9 +267,7 @@ void PrintCameraOneToPdf(Session& s) {
         if (!file.empty() && replace == nullptr) {
             s.ClientCaughtUp();
             s.ManagerCaughtUp();
-            const auto shown = s.FindWindows("Print");
-            if (std::any_of(shown.begin(), shown.end(), [&](const Window& w) { return w.id == dialog.id; }))
-                s.Key("Return");
+            if (!s.WaitGone(dialog, 0)) s.Key("Return");
         }
         if (replace == nullptr) return;
         c.BoxOver("Print", dialog, "printing over an existing file asked nothing");

@@ -150,18 +150,13 @@ void KeysLiveOffAndTheDatabaseWait(Session& s) {
     s.Key("Home");
     const Shot home = movedTo(end, "Home");
     // The transport's own buttons go to the same places.
+    const auto shows = [&](const std::string& name, const Shot& place) {
+        return !Differ(s.Take(name), place, {time, slider, screens});
+    };
     c.ClickMain("BtnLast");
-    s.WaitFor(
-        [&] {
-            return !Differ(s.Take("last-button"), end, {time, slider, screens});
-        },
-        10000, "End went elsewhere than LAST");
+    s.WaitFor([&] { return shows("last-button", end); }, 10000, "End went elsewhere than LAST");
     c.ClickMain("BtnFirst");
-    s.WaitFor(
-        [&] {
-            return !Differ(s.Take("first-button"), home, {time, slider, screens});
-        },
-        10000, "Home went elsewhere than FIRST");
+    s.WaitFor([&] { return shows("first-button", home); }, 10000, "Home went elsewhere than FIRST");
 
     // LIVE OFF without an answer.
     c.Connect();

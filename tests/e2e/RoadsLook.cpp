@@ -91,20 +91,6 @@ void GpsOverlayOnEveryFrame(Session& s) {
             Fail("after the connect something of the recording stays on screen " + std::to_string(camera));
 }
 
-namespace {
-
-// The main window fills the display (full mode) or has the place and size of `skin`.
-void WaitMainWindow(Session& s, Box want, const std::string& what) {
-    s.WaitFor(
-        [&] {
-            const auto w = s.FindWindow("Harbek");
-            return w && w->box.x == want.x && w->box.y == want.y && w->box.w == want.w && w->box.h == want.h;
-        },
-        10000, what);
-}
-
-} // namespace
-
 void FullModeAndBack(Session& s) {
     s.Start();
     Client c(s);
@@ -122,34 +108,22 @@ void FullModeAndBack(Session& s) {
     // With nothing to show yet: the screens are dark all over.
     const Shot idle = s.Take("skin-idle");
     c.MainKey("Return");
-    WaitMainWindow(s, display, "full mode does not fill the display");
+    c.WaitMainAt(display, "full mode does not fill the display");
     // Drawn in its new place: checked once it is so, or once the time is up.
-    Shot dark;
-    Session::WaitFor(
-        [&] {
-            dark = s.Take("full-idle");
-            return std::all_of(std::begin(controls), std::end(controls), [&](const auto& control) {
-                return dark.Share(c.main.Bounds(control.name), Tint{Tint::Dark}) >= 0.9;
-            });
-        },
-        10000);
-    for (const auto& control : controls)
-        if (dark.Share(c.main.Bounds(control.name), Tint{Tint::Dark}) < 0.9)
-            Fail(std::string("full mode: ") + control.what + " float over the screens");
+    s.Looks("full-idle", [&](const Shot& dark) {
+        for (const auto& control : controls)
+            if (dark.Share(c.main.Bounds(control.name), Tint{Tint::Dark}) < 0.9)
+                return std::string("full mode: ") + control.what + " float over the screens";
+        return std::string();
+    });
     c.MainKey("Escape");
-    WaitMainWindow(s, skin.box, "skin mode does not bring the window back to its place and size");
-    Shot idleAgain;
-    Session::WaitFor(
-        [&] {
-            idleAgain = s.Take("skin-idle-again");
-            return std::all_of(std::begin(controls), std::end(controls), [&](const auto& control) {
-                return idleAgain.Changed(idle, c.MainControl(control.name)) <= 0.05;
-            });
-        },
-        10000);
-    for (const auto& control : controls)
-        if (idleAgain.Changed(idle, c.MainControl(control.name)) > 0.05)
-            Fail(std::string("skin mode: ") + control.what + " do not come back");
+    c.WaitMainAt(skin.box, "skin mode does not bring the window back to its place and size");
+    s.Looks("skin-idle-again", [&](const Shot& idleAgain) {
+        for (const auto& control : controls)
+            if (idleAgain.Changed(idle, c.MainControl(control.name)) > 0.05)
+                return std::string("skin mode: ") + control.what + " do not come back";
+        return std::string();
+    });
     const Box tabs = c.MainControl("btnLive_m");
 
     // Live: the four cameras over the whole display, and back.
@@ -157,20 +131,15 @@ void FullModeAndBack(Session& s) {
     c.LiveOn();
     const Shot before = s.Take("skin-live");
     c.MainKey("Return");
-    WaitMainWindow(s, display, "full mode does not fill the display in live view");
+    c.WaitMainAt(display, "full mode does not fill the display in live view");
     const Box quarters[] = {{0, 0, 640, 512}, {640, 0, 640, 512}, {0, 512, 640, 512}, {640, 512, 640, 512}};
-    Shot full;
-    Session::WaitFor(
-        [&] {
-            full = s.Take("full-live");
-            for (int camera = 1; camera <= 4; ++camera)
-                if (full.Share(quarters[camera - 1], CameraTint(camera)) < 0.2) return false;
-            return true;
-        },
-        10000);
-    for (int camera = 1; camera <= 4; ++camera)
-        if (full.Share(quarters[camera - 1], CameraTint(camera)) < 0.2)
-            Fail("full mode: camera " + std::to_string(camera) + " does not fill its quarter of the display");
+    const Shot full = s.Looks("full-live", [&](const Shot& shot) {
+        for (int camera = 1; camera <= 4; ++camera)
+            if (shot.Share(quarters[camera - 1], CameraTint(camera)) < 0.2)
+                return "full mode: camera " + std::to_string(camera) +
+                       " does not fill its quarter of the display";
+        return std::string();
+    });
     // Where the controls would lie now the video shows, nothing like the controls as the skin drew
     // them: a floating control matches its skin picture all but wholly, the video there (dark bands
     // pass, so no tint is asked) in over half its pixels.
@@ -180,16 +149,14 @@ void FullModeAndBack(Session& s) {
             Fail(std::string("full mode: ") + control.what + " float over the video");
     }
     c.MainKey("Escape");
-    WaitMainWindow(s, skin.box, "skin mode does not come back from live full mode");
-    Shot back;
-    Session::WaitFor(
-        [&] {
-            back = s.Take("skin-live-again");
-            return back.Changed(before, tabs) <= 0.05 && back.Share(c.Quarter(1), CameraTint(1)) >= 0.2;
-        },
-        10000);
-    if (back.Changed(before, tabs) > 0.05) Fail("skin mode: the mode tabs do not come back in live view");
-    if (back.Share(c.Quarter(1), CameraTint(1)) < 0.2) Fail("skin mode: camera 1 is not on screen 1");
+    c.WaitMainAt(skin.box, "skin mode does not come back from live full mode");
+    s.Looks("skin-live-again", [&](const Shot& back) {
+        if (back.Changed(before, tabs) > 0.05)
+            return std::string("skin mode: the mode tabs do not come back in live view");
+        if (back.Share(c.Quarter(1), CameraTint(1)) < 0.2)
+            return std::string("skin mode: camera 1 is not on screen 1");
+        return std::string();
+    });
 }
 
 namespace {
@@ -301,11 +268,11 @@ void EmptyBoxesSeenWithoutCjkFonts(Session& s) {
     c.ClickMain("BtnConnect");
     const Window dialog = s.WaitWindow("Connect");
     // "アドレス", "ポート", "パスワード", "管理者", "ユーザー": twenty characters, once drawn.
-    std::vector<Box> boxes;
-    Session::WaitFor(
-        [&] { return (boxes = s.Take("connect-dialog").EmptyGlyphBoxes(dialog.box)).size() >= 15; }, 10000);
-    if (boxes.size() < 15)
-        Fail("only " + std::to_string(boxes.size()) + " empty boxes seen without Japanese fonts");
+    s.Looks("connect-dialog", [&](const Shot& shot) {
+        const std::size_t boxes = shot.EmptyGlyphBoxes(dialog.box).size();
+        return boxes < 15 ? "only " + std::to_string(boxes) + " empty boxes seen without Japanese fonts"
+                          : std::string();
+    });
 }
 
 } // namespace e2e

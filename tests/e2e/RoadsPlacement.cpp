@@ -14,10 +14,6 @@ namespace {
 constexpr const char* kLogPanel = "Harbek Log";
 constexpr const char* kPlayList = "PLAY LIST";
 
-bool Meet(const Box& a, const Box& b) {
-    return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
-}
-
 std::string Text(const Box& b) {
     return std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.w) + "x" +
            std::to_string(b.h);
@@ -42,9 +38,7 @@ Window WaitPlaced(Session& s, const std::string& title, const std::function<bool
 
 Window WaitPanelAt(Session& s, const Box& want, const std::string& what, const char* panel = kLogPanel) {
     return WaitPlaced(
-        s, panel,
-        [&](const Box& b) { return b.x == want.x && b.y == want.y && b.w == want.w && b.h == want.h; },
-        what + ", not at " + Text(want));
+        s, panel, [&](const Box& b) { return b == want; }, what + ", not at " + Text(want));
 }
 
 } // namespace
@@ -64,7 +58,7 @@ void LogPanelLeavesThePictureFree(Session& s) {
     if (s.Take("camera-title").Count(firstTitle, Tint{Tint::Blue}) < 8)
         Fail("the camera title of screen 1 shows without its first letter");
     const Window panel = s.WaitWindow(kLogPanel);
-    if (Meet(panel.box, c.Screens())) Fail("the log panel at " + Text(panel.box) + " covers the screens");
+    if (panel.box.Meets(c.Screens())) Fail("the log panel at " + Text(panel.box) + " covers the screens");
 }
 
 void LogPanelFollowsTheMainWindow(Session& s) {
@@ -82,7 +76,7 @@ void LogPanelFollowsTheMainWindow(Session& s) {
         bar{main.box.x, main.box.y + 497, 726, 131};
     const Window panel = s.WaitWindow(kLogPanel);
     s.Take("logged-in");
-    if (Meet(panel.box, screens) || Meet(panel.box, bar))
+    if (panel.box.Meets(screens) || panel.box.Meets(bar))
         Fail("after the log-in the log panel at " + Text(panel.box) +
              " covers the screens or the bar under them");
 
@@ -120,7 +114,7 @@ void PlayListFollowsTheMainWindow(Session& s) {
     const Window list = WaitPanelAt(s, Box{moved.box.Right(), moved.box.y, 178, 599},
                                     "the play list did not follow the window", kPlayList);
     s.Take("play-list-moved");
-    if (Meet(list.box, c.Screens())) Fail("the play list at " + Text(list.box) + " covers the screens");
+    if (list.box.Meets(c.Screens())) Fail("the play list at " + Text(list.box) + " covers the screens");
 }
 
 void AboutAfterADragOpensOverTheWindow(Session& s) {

@@ -143,10 +143,7 @@ void StandingTransportShowsItsPosition(Session& s) {
     Shot before = press("BtnPause", "reversed");
     const auto step = [&](const char* control, int times) {
         for (int k = 0; k < times; ++k) {
-            Press(s, c.MainControl(control));
-            Shot after;
-            Session::WaitFor([&] { return p.QuarterChange(after = s.Take(control), before) >= 0.01; }, 10000);
-            after = p.Settled(control);
+            const Shot after = pressFrom(before, control, control);
             if (p.QuarterChange(after, before) < 0.01)
                 Fail(std::string(control) + " press " + std::to_string(k + 1) + " changed no picture");
             before = after;

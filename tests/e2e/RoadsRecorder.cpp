@@ -28,9 +28,7 @@ void ConnectAndLogIn(Session& s) {
         const Window log = s.WaitWindow("Harbek Log", 10000);
         s.Take("client-log");
         const Box screens = c.MainControl("PanelScreen");
-        if (log.box.x < screens.Right() && screens.x < log.box.Right() && log.box.y < screens.Bottom() &&
-            screens.y < log.box.Bottom())
-            Fail("the client log covers the screens");
+        if (log.box.Meets(screens)) Fail("the client log covers the screens");
         s.ClickControl(log, FormLayout("Syslog.dfm"), "BtnClose");
         if (!s.WaitGone("Harbek Log", 5000)) Fail("the client log stayed after its close button");
     }

@@ -59,18 +59,12 @@ void OpenFolder(Session& s, Client& c, const fs::path& folder) {
 // Nothing of a stream that ended stays on the screens: every quarter is black, once they are drawn
 // again.
 void ScreensBlack(Session& s, Client& c, const std::string& after) {
-    Shot shot;
-    Session::WaitFor(
-        [&] {
-            shot = s.Take("black");
-            for (int camera = 1; camera <= 4; ++camera)
-                if (shot.Share(c.Quarter(camera), Tint{Tint::Dark}) < 0.999) return false;
-            return true;
-        },
-        10000);
-    for (int camera = 1; camera <= 4; ++camera)
-        if (shot.Share(c.Quarter(camera), Tint{Tint::Dark}) < 0.999)
-            Fail("after " + after + " something stays on screen " + std::to_string(camera));
+    s.Looks("black", [&](const Shot& shot) {
+        for (int camera = 1; camera <= 4; ++camera)
+            if (shot.Share(c.Quarter(camera), Tint{Tint::Dark}) < 0.999)
+                return "after " + after + " something stays on screen " + std::to_string(camera);
+        return std::string();
+    });
 }
 
 // Local playback of the folder by its transport: PLAY runs the pictures, STOP halts them, PLAY runs them

@@ -93,39 +93,36 @@ std::string Title(Display* display, ::Window window) {
     return title;
 }
 
-// The window manager's own window (_NET_SUPPORTING_WM_CHECK on the root), which carries the manager's
-// name but shows nothing; 0 without a manager.
-::Window ManagerWindow(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = None;
+// A property of 32-bit items of the type; empty when the window has none.
+std::vector<unsigned long> Longs(Display* display, ::Window window, const char* name, Atom type) {
+    Atom actual = None;
     int format = 0;
     unsigned long items = 0, left = 0;
     unsigned char* data = nullptr;
-    ::Window window = 0;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
-                           &items, &left, &data) == Success &&
-        type == XA_WINDOW && format == 32 && items == 1 && data != nullptr)
-        window = *reinterpret_cast<const unsigned long*>(data);
+    std::vector<unsigned long> out;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, type, &actual,
+                           &format, &items, &left, &data) == Success &&
+        actual == type && format == 32 && data != nullptr) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        out.assign(values, values + items);
+    }
     if (data != nullptr) XFree(data);
-    return window;
+    return out;
+}
+
+// The window manager's own window (_NET_SUPPORTING_WM_CHECK on the root), which carries the manager's
+// name but shows nothing; 0 without a manager.
+::Window ManagerWindow(Display* display) {
+    const std::vector<unsigned long> check =
+        Longs(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    return check.empty() ? 0 : check.front();
 }
 
 // A tooltip: the toolkit's hint under the pointer, which a user does not deal with as a window.
 bool Tooltip(Display* display, ::Window window) {
-    const Atom tooltip = XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, left = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), 0, 16, False,
-                           XA_ATOM, &type, &format, &items, &left, &data) == Success &&
-        type == XA_ATOM && format == 32 && data != nullptr) {
-        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-        found = std::find(atoms, atoms + items, tooltip) != atoms + items;
-    }
-    if (data != nullptr) XFree(data);
-    return found;
+    const std::vector<unsigned long> types = Longs(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+    return std::find(types.begin(), types.end(),
+                     XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False)) != types.end();
 }
 
 void Collect(Display* display, ::Window parent, ::Window skip, std::vector<RootPicture::Shown>& out,
@@ -174,27 +171,6 @@ bool RootPicture::HasFocus(unsigned long id) {
     }
     return false;
 }
-
-namespace {
-
-// A property of 32-bit items of the type; empty when the window has none.
-std::vector<unsigned long> Longs(Display* display, ::Window window, const char* name, Atom type) {
-    Atom actual = None;
-    int format = 0;
-    unsigned long items = 0, left = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> out;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, type, &actual,
-                           &format, &items, &left, &data) == Success &&
-        actual == type && format == 32 && data != nullptr) {
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
-        out.assign(values, values + items);
-    }
-    if (data != nullptr) XFree(data);
-    return out;
-}
-
-} // namespace
 
 RootPicture::Frame RootPicture::FrameOf(unsigned long id) {
     Frame frame;

@@ -17,6 +17,11 @@ struct Box {
     bool Empty() const { return w <= 0 || h <= 0; }
     int Right() const { return x + w; }
     int Bottom() const { return y + h; }
+    bool operator==(const Box&) const = default;
+    // The two boxes share a pixel.
+    bool Meets(const Box& o) const {
+        return x < o.Right() && o.x < Right() && y < o.Bottom() && o.y < Bottom();
+    }
 };
 
 // A colour test for one pixel.

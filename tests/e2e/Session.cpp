@@ -188,10 +188,7 @@ std::vector<Window> Session::FindWindows(const std::string& title) {
 
 Window Session::WaitWindow(const std::string& title, int ms) {
     std::optional<Window> found, before;
-    const auto same = [](const Window& a, const Window& b) {
-        return a.id == b.id && a.box.x == b.box.x && a.box.y == b.box.y && a.box.w == b.box.w &&
-               a.box.h == b.box.h;
-    };
+    const auto same = [](const Window& a, const Window& b) { return a.id == b.id && a.box == b.box; };
     // Shown, and placed: a click at a place read now lands where it is meant to.
     WaitFor(
         [&] {
@@ -380,6 +377,14 @@ Shot Session::Settled(Box box, const std::string& failure, int apartMs, int ms) 
         if (std::chrono::steady_clock::now() >= end) Fail(failure);
         last = std::move(now);
     }
+}
+
+Shot Session::Looks(const std::string& name, const std::function<std::string(const Shot&)>& fault, int ms) {
+    Shot shot;
+    std::string why;
+    WaitFor([&] { return (why = fault(shot = Take(name))).empty(); }, ms);
+    if (!why.empty()) Fail(why);
+    return shot;
 }
 
 // ---- waiting ----

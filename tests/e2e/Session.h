@@ -126,6 +126,9 @@ public:
     // The box's pictures once they stand: two looks `apartMs` apart that agree; fails with `failure`
     // when they do not within `ms`.
     Shot Settled(Box box, const std::string& failure, int apartMs = 150, int ms = 20000);
+    // The screen once `fault` finds none in it (it returns what is wrong, empty for nothing); fails with
+    // the fault last found when that does not come within `ms`.
+    Shot Looks(const std::string& name, const std::function<std::string(const Shot&)>& fault, int ms = 10000);
 
     // ---- waiting ----
     // Polls the condition every 100 ms; false when the time ran out.
