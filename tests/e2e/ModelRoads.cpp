@@ -87,11 +87,8 @@ void Live(Model& m) {
 
 // The remote look moves Play and Pause into the places of First and Prev.
 void RemotePlayAndItsTransport(Model& m) {
-    m.c.Mode("btnSer_m");
+    m.c.PlayAMinute();
     m.state.live = false;
-    m.c.ExpectCommand(
-        114, [&] { m.c.SearchDownToAMinute(); }, "the minute");
-    m.c.WaitFourCameras("playing the minute");
     if (!m.c.Moving(m.c.Screens())) Fail("the played minute stands still");
     const bool buttons = m.state.result >= 3;
     m.c.ExpectCommand(
