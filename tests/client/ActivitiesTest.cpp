@@ -264,6 +264,9 @@ protected:
         case TWayOut::NewConnect:
             LogInTo(sim);
             break;
+        case TWayOut::StopUnanswered:
+            // Only a search's STOP takes it: the transport's tests walk it.
+            FAIL() << "no column takes " << WayOutName(way);
         }
     }
 
