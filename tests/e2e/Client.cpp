@@ -224,11 +224,14 @@ void Client::Choose(const std::string& caption, const std::string& path) {
     s.Key("ctrl+a");
     // The chooser's list selects each folder the text names on the way, a selection it keeps wins over
     // the text, and it lets go of one only while the name field has the focus, which a completion list
-    // can hold a moment on a busy machine. So the path's last letter goes first and the rest before it:
-    // the text names nothing that exists until the whole path stands there.
-    s.Type(path.substr(path.size() - 1));
+    // can hold a moment on a busy machine. So a space goes first and the path before it, and the space
+    // goes last: no name here ends in a space, so the text names nothing that exists until the whole
+    // path stands there.
+    s.Type(" ");
     s.Key("Home");
-    s.Type(path.substr(0, path.size() - 1));
+    s.Type(path);
+    s.Key("End");
+    s.Key("BackSpace");
     s.ClientCaughtUp();
     s.ManagerCaughtUp();
     s.Key("Return");

@@ -249,6 +249,9 @@ void SetupPagesApplied(Session& s) {
                 s.Key("Return");
                 s.WaitFor([&] { return s.FindWindows("DEVICE->CAMERA").size() == 1; }, 15000,
                           "the box \"DEVICE->CAMERA\" stayed after Return");
+                // The next paste's keys go to the title only once its window has the keyboard back.
+                s.WaitKeyboard(camera);
+                s.ClientCaughtUp();
             }
             s.Take("Camera.dfm");
             s.ClickControl(camera, cameraForm, "btnPrev");
